@@ -1,0 +1,74 @@
+# One way to declare a module, a program and a module's tests.
+#
+#   tuffle_module(platform_core DEPS fmt::fmt)
+#       static library tuffle_platform_core from every .cpp in the calling folder
+#   tuffle_program(tuffle SOURCES main.cpp DEPS tuffle_app)
+#   tuffle_module_test(platform_core DEPS tuffle_platform_core)
+#       test binary test_platform_core from every .cpp in the calling folder, registered with
+#       CTest test by test, each with a time-out
+
+set(TUFFLE_WARNINGS -Wall -Wextra -Wpedantic -Wshadow)
+
+function(tuffle_apply_flags target)
+  target_compile_options(${target} PRIVATE ${TUFFLE_WARNINGS})
+  if(TUFFLE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+if(TUFFLE_SANITIZE)
+  add_compile_options(-fsanitize=address,undefined -fno-sanitize-recover=all -fno-omit-frame-pointer)
+  add_link_options(-fsanitize=address,undefined -fno-sanitize-recover=all)
+endif()
+
+function(tuffle_module name)
+  cmake_parse_arguments(M "" "" "DEPS;PRIVATE_DEPS;SOURCES" ${ARGN})
+  if(NOT M_SOURCES)
+    file(GLOB M_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_library(tuffle_${name} STATIC ${M_SOURCES})
+  target_include_directories(tuffle_${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
+  target_link_libraries(tuffle_${name} PUBLIC ${M_DEPS} PRIVATE ${M_PRIVATE_DEPS})
+  tuffle_apply_flags(tuffle_${name})
+endfunction()
+
+function(tuffle_program name)
+  cmake_parse_arguments(P "" "" "DEPS;SOURCES" ${ARGN})
+  add_executable(${name} ${P_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${CMAKE_CURRENT_SOURCE_DIR})
+  target_link_libraries(${name} PRIVATE ${P_DEPS})
+  tuffle_apply_flags(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+function(tuffle_module_test name)
+  cmake_parse_arguments(T "" "TIMEOUT" "DEPS;SOURCES" ${ARGN})
+  if(NOT T_SOURCES)
+    file(GLOB T_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  if(NOT T_TIMEOUT)
+    set(T_TIMEOUT 120)
+  endif()
+  add_executable(test_${name} ${T_SOURCES})
+  target_include_directories(test_${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
+  target_link_libraries(test_${name} PRIVATE ${T_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(test_${name} PRIVATE
+    TUFFLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TUFFLE_BINARY_DIR="${PROJECT_BINARY_DIR}")
+  tuffle_apply_flags(test_${name})
+  set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name}
+    ENVIRONMENT "SDL_AUDIODRIVER=dummy;TUFFLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TUFFLE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+endfunction()
+
+# Adds every direct sub-folder of the calling folder that has a CMakeLists.txt, in name order,
+# so a new module folder needs no edit of its parent.
+function(tuffle_add_subfolders)
+  file(GLOB children RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child ${children})
+    if(IS_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR}/${child} AND EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
