@@ -4,9 +4,10 @@
 //
 // Backends: SqliteSettingsStore (a file in the user data folder) and MemorySettingsStore
 // (tests, and the fallback when the file cannot be used). The game reaches the one installed
-// store through Settings().
+// store through Settings(). Stores are used from the main thread only.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,6 +16,12 @@
 namespace Engine {
 
 enum class SettingType { Int, Float, String };
+
+// Keys and string values are untrusted text of any bytes. A write of a longer key or value is
+// refused with a log line and leaves the stored value as it was, so no single value can make a
+// commit fail or exhaust memory.
+inline constexpr size_t kMaxSettingKeyBytes = 1024;
+inline constexpr size_t kMaxSettingValueBytes = 16u << 20;
 
 class SettingsStore {
  public:
@@ -40,6 +47,7 @@ class SettingsStore {
 // The store the game uses. Until one is installed this is an in-memory store.
 SettingsStore& Settings();
 // Installs the store (the application does this at start); answers the previous one.
+// Installing none puts a fresh in-memory store in place.
 std::unique_ptr<SettingsStore> InstallSettings(std::unique_ptr<SettingsStore> store);
 
 }  // namespace Engine

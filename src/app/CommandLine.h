@@ -1,0 +1,39 @@
+// The command line of `tuffle`: which backends to use, where data and saves live, and what the
+// headless host should do. Parsing never exits the process; main() decides what to print.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace WenloSoft::App {
+
+struct CommandLine {
+  bool headless = false;        // no window, no sound device, manual clock
+  std::string scriptPath;       // --script FILE: run an automation script (headless)
+  std::optional<uint64_t> seed; // --seed N: every random draw repeatable
+  std::string dataDir;          // --data DIR: packaged-data folder
+  std::string userDir;          // --user DIR: user data folder (settings, saves, logs)
+  int screenWidth = 1280;       // --screen WxH
+  int screenHeight = 720;
+  int autoplayStages = 0;       // --autoplay N: play N stages by tapping the pieces
+  int level = 0;                // --level N: open the stage of level N directly
+  std::string prefabDir;        // --prefabs DIR: screen templates from a folder of .prefab files
+  std::string scene;            // --scene NAME: start in this scene instead of the title
+  bool quiet = false;           // --quiet: log lines go to the log file only
+  bool help = false;            // --help
+  bool helpScript = false;      // --help-script
+};
+
+struct CommandLineError {
+  std::string message;
+};
+
+// Parses argv (without argv[0]); answers none and fills error on an unknown flag or a bad value.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, CommandLineError& error);
+
+// The --help text.
+std::string CommandLineHelp();
+
+}  // namespace WenloSoft::App

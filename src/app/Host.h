@@ -1,0 +1,35 @@
+// The game's host process: builds the Application with the backends the command line asks for
+// (a window with the real clock, or headless with the manual clock), installs the settings
+// store and the log file in the user data folder, and runs the frame loop, an automation script
+// or autoplay. main() only parses flags and hands them here.
+#pragma once
+
+#include <memory>
+
+#include "CommandLine.h"
+#include "platform/core/Application.h"
+#include "platform/input/ScriptedInput.h"
+
+namespace WenloSoft::App {
+
+class Host {
+ public:
+  explicit Host(const CommandLine& commandLine);
+  ~Host();
+  Host(const Host&) = delete;
+  Host& operator=(const Host&) = delete;
+
+  // Runs what the command line asked for; answers the process exit code.
+  int Run();
+
+ private:
+  bool StartFirstScene();
+  int RunScript();
+  int RunHeadlessLoop();
+
+  CommandLine _commandLine;
+  std::unique_ptr<Engine::Application> _app;
+  Engine::ScriptedInput _scriptedInput;
+};
+
+}  // namespace WenloSoft::App

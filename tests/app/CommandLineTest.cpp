@@ -1,0 +1,39 @@
+#include "app/CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace WenloSoft::App {
+namespace {
+
+TEST(CommandLine, FlagsAndValues) {
+  CommandLineError error;
+  auto cl = ParseCommandLine({"--script", "a.script", "--seed", "42", "--data", "d", "--user", "u", "--screen",
+                              "1136x640", "--level", "7", "--autoplay", "3"},
+                             error);
+  ASSERT_TRUE(cl) << error.message;
+  EXPECT_TRUE(cl->headless);  // a script always runs headless
+  EXPECT_EQ(cl->scriptPath, "a.script");
+  EXPECT_EQ(cl->seed, 42u);
+  EXPECT_EQ(cl->dataDir, "d");
+  EXPECT_EQ(cl->userDir, "u");
+  EXPECT_EQ(cl->screenWidth, 1136);
+  EXPECT_EQ(cl->screenHeight, 640);
+  EXPECT_EQ(cl->level, 7);
+  EXPECT_EQ(cl->autoplayStages, 3);
+}
+
+TEST(CommandLine, BadFlagsAreRefused) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},         {"--seed"},          {"--seed", "-1"},       {"--seed", "12x"},
+      {"--screen", "640"}, {"--screen", "0x0"}, {"--screen", "axb"},    {"--level", "0"},
+      {"--autoplay", ""},  {"--data"},          {"--screen", "99999x9"},
+  };
+  for (const auto& args : cases) {
+    CommandLineError error;
+    EXPECT_FALSE(ParseCommandLine(args, error)) << args[0];
+    EXPECT_FALSE(error.message.empty());
+  }
+}
+
+}  // namespace
+}  // namespace WenloSoft::App

@@ -1,0 +1,339 @@
+#include "contentgen/Scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <fmt/format.h>
+
+#include "contentgen/Backdrop.h"
+#include "contentgen/Random.h"
+#include "platform/core/Log.h"
+
+namespace Contentgen {
+namespace {
+
+// One drawing standing in the scene: its picture (already tinted), top-left and depth.
+struct Placed {
+  Image art;
+  double x = 0, y = 0;  // top-left in the picture
+  double baseY = 0;     // where it stands: the draw order
+  bool shadow = true;
+};
+
+Image Flip(const Image& src) {
+  Image out(src.Width(), src.Height());
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) out.At(src.Width() - 1 - x, y) = src.At(x, y);
+  return out;
+}
+
+// Blends a drawing's colours toward a colour (haze of distance, camouflage), keeping alpha.
+void TintToward(Image& img, const Color& c, double t) {
+  uint32_t* px = img.Data();
+  for (size_t i = 0, n = static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()); i < n; ++i) {
+    uint32_t p = px[i];
+    double a = p >> 24;
+    if (a == 0) continue;
+    auto ch = [&](int shift, double target) {
+      double v = ((p >> shift) & 255) * (1 - t) + target * a * t;
+      return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
+    };
+    px[i] = (p & 0xff000000u) | (ch(16, c.r) << 16) | (ch(8, c.g) << 8) | ch(0, c.b);
+  }
+}
+
+// Scales a clip so its longest side is `longest` pixels, optionally mirrored.
+Image Sized(const Clip& clip, double longest, bool flip) {
+  double k = longest / std::max(clip.image.Width(), clip.image.Height());
+  Image img = Scaled(clip.image, k);
+  return flip ? Flip(img) : img;
+}
+Image SizedByHeight(const Clip& clip, double height, bool flip) {
+  double k = height / clip.image.Height();
+  if (clip.image.Width() * k > height * 1.8) k = height * 1.8 / clip.image.Width();
+  Image img = Scaled(clip.image, k);
+  return flip ? Flip(img) : img;
+}
+
+void DrawPlaced(cairo_t* cr, const Placed& p) {
+  if (p.shadow) {
+    double w = p.art.Width();
+    cairo_save(cr);
+    cairo_translate(cr, p.x + w / 2, p.baseY - 2);
+    cairo_scale(cr, w * 0.42, std::max(3.0, w * 0.06));
+    cairo_pattern_t* g = cairo_pattern_create_radial(0, 0, 0, 0, 0, 1);
+    cairo_pattern_add_color_stop_rgba(g, 0, 0, 0, 0.05, 0.28);
+    cairo_pattern_add_color_stop_rgba(g, 1, 0, 0, 0.05, 0);
+    cairo_set_source(cr, g);
+    cairo_arc(cr, 0, 0, 1, 0, 2 * M_PI);
+    cairo_fill(cr);
+    cairo_pattern_destroy(g);
+    cairo_restore(cr);
+  }
+  DrawImage(cr, p.art, p.x, p.y);
+}
+
+// Picks a clip of a role that is not one of the pieces.
+const Clip& PickScenery(const ClipLibrary& lib, ClipRole role, Random& rnd, const std::vector<const Clip*>& reserved) {
+  const auto& list = lib.Of(role);
+  for (int tries = 0; tries < 12; ++tries) {
+    const Clip& c = list[static_cast<size_t>(rnd.Int(0, static_cast<int>(list.size()) - 1))];
+    if (std::find(reserved.begin(), reserved.end(), &c) == reserved.end()) return c;
+  }
+  return list.front();
+}
+
+// Paints the backdrop and the scenery (everything but pieces and their covers) into `canvas`.
+double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Image& canvas,
+                    const std::vector<const Clip*>& reserved, double density) {
+  const int W = canvas.Width(), H = canvas.Height();
+  cairo_surface_t* s = canvas.Surface();
+  cairo_t* cr = cairo_create(s);
+  const double horizon = PaintBackdrop(cr, pal, rnd, W, H);
+  const double k = H / 768.0;  // sizes are designed for the stage height
+  std::vector<Placed> placed;
+  auto add = [&](ClipRole role, double depth, double height, bool shadow) {
+    const Clip& c = PickScenery(lib, role, rnd, reserved);
+    double scale = 0.38 + 0.62 * depth;
+    Placed p;
+    p.art = SizedByHeight(c, height * scale * k, rnd.Chance(0.5));
+    // Distance haze: far things take on the sky's colour.
+    TintToward(p.art, pal.skyBottom, (1 - depth) * (pal.night ? 0.45 : 0.32));
+    if (pal.night) TintToward(p.art, Color::Hex(0x1a2240), 0.35);
+    p.baseY = horizon + depth * (H - horizon) + H * 0.015;
+    p.x = rnd.Range(-p.art.Width() * 0.3, W - p.art.Width() * 0.7);
+    p.y = p.baseY - p.art.Height();
+    p.shadow = shadow;
+    placed.push_back(std::move(p));
+  };
+  int far = static_cast<int>(7 * density), mid = static_cast<int>(8 * density), life = static_cast<int>(7 * density);
+  for (int i = 0; i < far; ++i)
+    add(rnd.Chance(0.55) ? ClipRole::Building : ClipRole::Tree, rnd.Range(0.0, 0.12), rnd.Range(170, 250), false);
+  for (int i = 0; i < mid; ++i)
+    add(rnd.Chance(0.6) ? ClipRole::Tree : ClipRole::Building, rnd.Range(0.12, 0.45), rnd.Range(190, 280), true);
+  for (int i = 0; i < life; ++i) {
+    double r = rnd.Unit();
+    ClipRole role = r < 0.4 ? ClipRole::Animal : r < 0.7 ? ClipRole::Person : ClipRole::Plant;
+    add(role, rnd.Range(0.25, 0.85), role == ClipRole::Person ? rnd.Range(170, 230) : rnd.Range(110, 170), true);
+  }
+  // Props: the everyday things a scene is cluttered with, among which the pieces hide.
+  int props = static_cast<int>(12 * density);
+  for (int i = 0; i < props; ++i)
+    add(rnd.Chance(0.6) ? ClipRole::Thing : ClipRole::Plant, rnd.Range(0.2, 1.0), rnd.Range(70, 120), true);
+  std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.baseY < b.baseY; });
+  for (const auto& p : placed) DrawPlaced(cr, p);
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return horizon;
+}
+
+struct PieceSlot {
+  PieceLevel level;
+  int number;
+  const Clip* clip;
+  Image art;       // colour, as drawn in the coloured picture
+  Rect box;        // where art sits
+  bool covered = false;
+  bool camouflage = false;
+};
+
+}  // namespace
+
+int ThemeCount() { return PaletteCount(); }
+const char* ThemeName(int theme) { return PaletteOf(theme).name; }
+
+Image ComposeBackdropScene(const ClipLibrary& clips, int theme, uint64_t seed, int width, int height) {
+  Image canvas(width, height);
+  Random rnd = Random::For(seed, "backdrop", theme);
+  // Fewer things on a narrow (portrait) canvas, so a phone wallpaper is not crowded.
+  PaintScenery(clips, PaletteOf(theme), rnd, canvas, {}, std::clamp(width / static_cast<double>(height) * 0.8, 0.5, 1.0));
+  return canvas;
+}
+
+bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out) {
+  const int W = req.width, H = req.height;
+  Random rnd = Random::For(req.seed, "stage", req.mapIndex);
+  const Palette& pal = PaletteOf(req.theme);
+
+  // 1. Choose 18 distinct drawings for the pieces, mostly everyday things.
+  std::vector<const Clip*> pool;
+  for (const auto& c : lib.Of(ClipRole::Thing)) pool.push_back(&c);
+  for (const auto& c : lib.Of(ClipRole::Animal)) pool.push_back(&c);
+  rnd.Shuffle(pool);
+  const int total = kEasyPieces + kHardPieces + kVeryHardPieces;
+  if (static_cast<int>(pool.size()) < total) {
+    Engine::Log::Error(fmt::format("contentgen: picture {} needs {} distinct drawings, only {} loaded", req.mapIndex, total, pool.size()));
+    return false;
+  }
+  std::vector<PieceSlot> slots;
+  for (int i = 0; i < total; ++i) {
+    PieceLevel lv = i < kEasyPieces ? PieceLevel::Easy : i < kEasyPieces + kHardPieces ? PieceLevel::Hard : PieceLevel::VeryHard;
+    int num = lv == PieceLevel::Easy ? i : lv == PieceLevel::Hard ? i - kEasyPieces : i - kEasyPieces - kHardPieces;
+    slots.push_back({lv, num, pool[static_cast<size_t>(i)], {}, {}, false, false});
+  }
+  std::vector<const Clip*> reserved(pool.begin(), pool.begin() + total);
+
+  // 2. Scenery.
+  Image base(W, H);
+  const double horizon = PaintScenery(lib, pal, rnd, base, reserved, W / 1250.0);
+
+  // 3. Place the pieces: large easy ones first, then hard, then very hard; rectangles never
+  // overlap (with a gap), and stay clear of the top edge and the mission bar at the bottom.
+  const double k = H / 768.0;
+  const int top = static_cast<int>(30 * k), bottom = H - static_cast<int>(104 * k), margin = static_cast<int>(20 * k);
+  std::vector<Rect> taken;     // piece boxes and cover boxes: nothing may overlap them
+  Image covers(W, H);          // the things drawn in front of covered pieces
+  cairo_surface_t* coverSurface = covers.Surface();
+  cairo_t* coverCr = cairo_create(coverSurface);
+  for (auto& slot : slots) {
+    double lo = 0, hi = 0;
+    switch (slot.level) {
+      case PieceLevel::Easy: lo = 118, hi = 158; break;
+      case PieceLevel::Hard: lo = 76, hi = 100; break;
+      case PieceLevel::VeryHard: lo = 54, hi = 64; break;
+    }
+    slot.covered = slot.level == PieceLevel::Hard ? slot.number < 5 : slot.level == PieceLevel::VeryHard ? slot.number == 1 : false;
+    slot.camouflage = slot.level == PieceLevel::VeryHard;
+    bool placedOk = false;
+    for (int attempt = 0; attempt < 500 && !placedOk; ++attempt) {
+      double longest = rnd.Range(lo, hi) * k * (attempt > 250 ? 0.85 : 1.0);
+      Image art = Sized(*slot.clip, longest, rnd.Chance(0.5));
+      // Thin drawings are scaled up until their short side is fair to find.
+      int shortSide = std::min(art.Width(), art.Height());
+      int minShort = slot.covered ? kMinPieceSide + 22 : kMinPieceSide + 6;
+      if (shortSide < minShort) art = Scaled(slot.clip->image, static_cast<double>(minShort) / std::min(slot.clip->image.Width(), slot.clip->image.Height()));
+      if (art.Width() > W / 4 || art.Height() > (bottom - top) / 2) continue;
+      // Things stand on the ground (their foot below the horizon); a few small ones may sit
+      // higher up, on roofs and hills.
+      const int groundTop = static_cast<int>(horizon) - art.Height() + (slot.level == PieceLevel::Easy ? 30 : 0);
+      const int y0 = std::clamp(attempt < 350 ? groundTop : top, top, bottom - art.Height());
+      Rect box{rnd.Int(margin, W - margin - art.Width()), rnd.Int(y0, bottom - art.Height()), art.Width(), art.Height()};
+      bool clear = std::none_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(box.Inflated(10)); });
+      if (!clear) continue;
+      Rect coverBox;
+      Image coverArt;
+      if (slot.covered) {
+        // A plant or thing in front hides a third to a half of the piece from below or a side.
+        const Clip& cc = PickScenery(lib, rnd.Chance(0.7) ? ClipRole::Plant : ClipRole::Thing, rnd, reserved);
+        coverArt = Sized(cc, std::max(box.w, box.h) * rnd.Range(0.9, 1.25), rnd.Chance(0.5));
+        int side = rnd.Int(0, 2);  // 0 from below, 1 from the left, 2 from the right
+        double share = rnd.Range(0.35, 0.55);
+        int cx = box.x + box.w / 2 - coverArt.Width() / 2, cy = box.y + box.h / 2 - coverArt.Height() / 2;
+        if (side == 0) cy = box.Bottom() - static_cast<int>(box.h * share);
+        if (side == 1) cx = box.x - coverArt.Width() + static_cast<int>(box.w * share);
+        if (side == 2) cx = box.Right() - static_cast<int>(box.w * share);
+        coverBox = {cx, cy, coverArt.Width(), coverArt.Height()};
+        Rect tight = coverArt.AlphaBounds();
+        Rect coverDrawn{cx + tight.x, cy + tight.y, tight.w, tight.h};
+        if (std::any_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(coverDrawn.Inflated(6)); })) continue;
+        if (coverDrawn.x < 0 || coverDrawn.Right() > W || coverDrawn.y < top) continue;
+        // Measure what the cover hides of this piece; keep covered-but-findable.
+        double hidden = 0, drawn = 0;
+        for (int y = 0; y < box.h; ++y)
+          for (int x = 0; x < box.w; ++x) {
+            double a = Image::Alpha(art.At(x, y)) / 255.0;
+            if (a <= 0) continue;
+            drawn += a;
+            int ux = box.x + x - cx, uy = box.y + y - cy;
+            if (ux >= 0 && uy >= 0 && ux < coverArt.Width() && uy < coverArt.Height())
+              hidden += a * Image::Alpha(coverArt.At(ux, uy)) / 255.0;
+          }
+        double share2 = drawn > 0 ? hidden / drawn : 1;
+        if (share2 < 0.18 || share2 > 0.55) continue;
+        taken.push_back(coverDrawn);
+      }
+      if (slot.camouflage) {
+        // Take on the colours of the ground it lies on: low contrast in the plain picture too.
+        Image under = base.Crop(box);
+        for (int y = 0; y < box.h; ++y)
+          for (int x = 0; x < box.w; ++x) {
+            uint32_t& p = art.At(x, y);
+            double a = p >> 24;
+            if (a == 0) continue;
+            uint32_t u = under.At(x, y);
+            auto mix = [&](int sh) {
+              double v = ((p >> sh) & 255) * 0.38 + ((u >> sh) & 255) / 255.0 * a * 0.62;
+              return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
+            };
+            p = (p & 0xff000000u) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+          }
+      }
+      slot.art = std::move(art);
+      slot.box = box;
+      taken.push_back(box);
+      if (!coverArt.Empty()) DrawImage(coverCr, coverArt, coverBox.x, coverBox.y);
+      placedOk = true;
+    }
+    if (!placedOk) {
+      Engine::Log::Error(fmt::format("contentgen: no room for piece {} of picture {}", slot.number, req.mapIndex));
+      cairo_destroy(coverCr);
+      cairo_surface_destroy(coverSurface);
+      return false;
+    }
+  }
+  cairo_destroy(coverCr);
+  cairo_surface_destroy(coverSurface);
+
+  // 4. The coloured picture: scenery, pieces, covers. The plain one: scenery and covers, grey.
+  out->colour = base;
+  {
+    cairo_surface_t* s = out->colour.Surface();
+    cairo_t* cr = cairo_create(s);
+    for (const auto& slot : slots) DrawImage(cr, slot.art, slot.box.x, slot.box.y);
+    DrawImage(cr, covers, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  out->plain = base;
+  {
+    cairo_surface_t* s = out->plain.Surface();
+    cairo_t* cr = cairo_create(s);
+    DrawImage(cr, covers, 0, 0);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+  }
+  Desaturate(out->plain);
+
+  // 5. Piece sprites: the piece in plain style, minus what the covers hide, trimmed.
+  out->pieces.clear();
+  for (const auto& slot : slots) {
+    Image grey = slot.art;
+    Desaturate(grey);
+    Image vis(slot.box.w, slot.box.h);
+    double drawn = 0, visible = 0, diff = 0;
+    for (int y = 0; y < slot.box.h; ++y)
+      for (int x = 0; x < slot.box.w; ++x) {
+        uint32_t p = grey.At(x, y);
+        double a = p >> 24;
+        if (a == 0) continue;
+        double c = Image::Alpha(covers.At(slot.box.x + x, slot.box.y + y)) / 255.0;
+        double keep = 1 - c;
+        drawn += a / 255.0;
+        uint32_t na = static_cast<uint32_t>(std::lround(a * keep));
+        if (na == 0) continue;
+        auto ch = [&](int sh) { return static_cast<uint32_t>(std::lround(((p >> sh) & 255) * keep)); };
+        vis.At(x, y) = (na << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+        double va = na / 255.0;
+        visible += va;
+        diff += va * std::abs(Luma(p) / (a / 255.0) - Luma(out->plain.At(slot.box.x + x, slot.box.y + y)));
+      }
+    Rect tight = vis.AlphaBounds(8);
+    PieceArt piece;
+    piece.level = slot.level;
+    piece.number = slot.number;
+    piece.rect = {slot.box.x + tight.x, slot.box.y + tight.y, tight.w, tight.h};
+    piece.sprite = vis.Crop(tight);
+    piece.icon = FitInto(slot.clip->image, 88, 88, 1.0);
+    piece.coverage = drawn > 0 ? 1 - visible / drawn : 0;
+    piece.visibleArea = visible;
+    piece.contrast = visible > 0 ? diff / visible : 0;
+    if (tight.w < kMinPieceSide || tight.h < kMinPieceSide) {
+      Engine::Log::Error(fmt::format("contentgen: piece {} of picture {} came out too small", slot.number, req.mapIndex));
+      return false;
+    }
+    out->pieces.push_back(std::move(piece));
+  }
+  return true;
+}
+
+}  // namespace Contentgen

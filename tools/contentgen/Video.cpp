@@ -1,0 +1,142 @@
+#include "contentgen/Video.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstring>
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+
+extern char** environ;
+
+namespace Contentgen {
+namespace {
+
+// The strip the camera travels along: every picture scaled to a common height, side by side.
+Image Panorama(const std::vector<Image>& pictures, int height) {
+  int width = 0;
+  std::vector<double> scales;
+  for (const auto& p : pictures) {
+    double k = static_cast<double>(height) / p.Height();
+    scales.push_back(k);
+    width += static_cast<int>(std::lround(p.Width() * k));
+  }
+  Image strip(std::max(width, 1), height);
+  cairo_surface_t* s = strip.Surface();
+  cairo_t* cr = cairo_create(s);
+  double x = 0;
+  for (size_t i = 0; i < pictures.size(); ++i) {
+    DrawImage(cr, pictures[i], x, 0, scales[i]);
+    x += std::lround(pictures[i].Width() * scales[i]);
+  }
+  cairo_destroy(cr);
+  cairo_surface_destroy(s);
+  return strip;
+}
+
+double Smooth(double t) { return t * t * (3 - 2 * t); }
+
+bool WriteAll(int fd, const void* data, size_t size) {
+  const char* p = static_cast<const char*>(data);
+  while (size > 0) {
+    ssize_t n = ::write(fd, p, size);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    p += n;
+    size -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+}  // namespace
+
+bool EncodeIntroVideo(const VideoRequest& req) {
+  if (req.pictures.empty()) {
+    Engine::Log::Error(fmt::format("contentgen: no pictures for the video {}", req.outPath));
+    return false;
+  }
+  const int frames = std::max(1, static_cast<int>(std::lround(req.seconds * req.fps)));
+  const double dur = static_cast<double>(frames) / req.fps;
+  const double fadeOut = std::min(1.5, dur / 3);
+  std::vector<std::string> args = {req.ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
+                                   "-f", "rawvideo", "-pix_fmt", "bgra", "-s", fmt::format("{}x{}", req.width, req.height),
+                                   "-r", std::to_string(req.fps), "-i", "pipe:0",
+                                   "-stream_loop", "-1", "-i", req.musicPath,
+                                   "-map", "0:v", "-map", "1:a",
+                                   "-c:v", "libx264", "-preset", "veryfast", "-crf", "24", "-pix_fmt", "yuv420p",
+                                   "-g", std::to_string(req.fps * 2), "-threads", "1",
+                                   "-c:a", "aac", "-b:a", "96k", "-ac", "2", "-ar", "44100",
+                                   "-af", fmt::format("afade=t=in:d=0.8,afade=t=out:st={:.3f}:d={:.3f}", dur - fadeOut, fadeOut),
+                                   "-t", fmt::format("{:.3f}", dur),
+                                   "-fflags", "+bitexact", "-flags:v", "+bitexact", "-flags:a", "+bitexact",
+                                   "-map_metadata", "-1", "-movflags", "+faststart", req.outPath};
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+
+  int pipeFd[2];
+  if (::pipe(pipeFd) != 0) {
+    Engine::Log::Error(fmt::format("contentgen: cannot open a pipe to ffmpeg: {}", std::strerror(errno)));
+    return false;
+  }
+  posix_spawn_file_actions_t fa;
+  posix_spawn_file_actions_init(&fa);
+  posix_spawn_file_actions_adddup2(&fa, pipeFd[0], STDIN_FILENO);
+  posix_spawn_file_actions_addclose(&fa, pipeFd[1]);
+  posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
+  pid_t pid = 0;
+  int rc = posix_spawnp(&pid, req.ffmpeg.c_str(), &fa, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&fa);
+  ::close(pipeFd[0]);
+  if (rc != 0) {
+    ::close(pipeFd[1]);
+    Engine::Log::Error(fmt::format("contentgen: cannot start {} ({}): install the Debian package ffmpeg", req.ffmpeg,
+                                   std::strerror(rc)));
+    return false;
+  }
+
+  // The camera: over the strip from one end to the other, slightly zoomed in and drifting.
+  const Image strip = Panorama(req.pictures, static_cast<int>(req.height * 1.12));
+  Image frame(req.width, req.height);
+  bool ok = true;
+  for (int f = 0; f < frames && ok; ++f) {
+    double t = frames > 1 ? static_cast<double>(f) / (frames - 1) : 0;
+    double zoom = 1.0 + 0.06 * std::sin(t * 3.14159);
+    double viewW = req.width / zoom, viewH = req.height / zoom;
+    double x = Smooth(t) * std::max(0.0, strip.Width() - viewW);
+    double y = (strip.Height() - viewH) * (0.5 + 0.4 * std::sin(t * 6.28318));
+    cairo_surface_t* s = frame.Surface();
+    cairo_t* cr = cairo_create(s);
+    cairo_set_source_rgb(cr, 0, 0, 0);
+    cairo_paint(cr);
+    cairo_scale(cr, zoom, zoom);
+    cairo_surface_t* src = strip.SourceSurface();
+    cairo_set_source_surface(cr, src, -x, -y);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_BILINEAR);
+    double time = f / static_cast<double>(req.fps);
+    double fade = std::min({1.0, time / 0.8, (dur - time) / fadeOut});
+    cairo_paint_with_alpha(cr, std::clamp(fade, 0.0, 1.0));
+    cairo_surface_destroy(src);
+    cairo_destroy(cr);
+    cairo_surface_destroy(s);
+    ok = WriteAll(pipeFd[1], frame.Data(), static_cast<size_t>(req.width) * static_cast<size_t>(req.height) * 4);
+  }
+  ::close(pipeFd[1]);
+  int status = 0;
+  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (!ok || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    Engine::Log::Error(fmt::format("contentgen: ffmpeg failed to encode {} (exit status {})", req.outPath,
+                                   WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+    return false;
+  }
+  return true;
+}
+
+}  // namespace Contentgen
