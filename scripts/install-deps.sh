@@ -6,7 +6,7 @@ PACKAGES=(
   cmake ninja-build pkg-config g++ clang libfuzzer-14-dev libclang-rt-14-dev
   libsdl2-dev libepoxy-dev libegl-dev libgl1-mesa-dri libegl1 xvfb xauth
   libsdl2-mixer-dev libsdl2-ttf-dev libsdl2-image-dev libfreetype-dev libharfbuzz-dev
-  fonts-noto-cjk fonts-noto-core fonts-dejavu-core
+  fonts-noto-cjk fonts-noto-core fonts-dejavu-core xdg-utils xdg-user-dirs
   libavformat-dev libavcodec-dev libswscale-dev libswresample-dev ffmpeg
   nlohmann-json3-dev libsqlite3-dev libcurl4-openssl-dev libzip-dev libzstd-dev libpng-dev
   libfmt-dev libspdlog-dev libvorbis-dev libogg-dev

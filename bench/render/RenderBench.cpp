@@ -7,27 +7,25 @@
 
 #include <cstdlib>
 #include <memory>
+#include <optional>
 
 #include "DemoScene.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/RenderContext.h"
 
 namespace {
 
 struct Gl {
   Gl() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    Engine::WindowConfig config;
-    config.hidden = true;
-    window = Engine::Window::Create(config);
-    if (window) renderer = Engine::CreateGlRenderer();
+    context = Engine::OpenOffscreenRenderer({1280, 720});
+    if (context) renderer = context->renderer.get();
     fonts.LoadSystemFonts();
     if (renderer) scene = std::make_unique<Engine::Demo::DemoScene>(*renderer, fonts);
   }
-  std::unique_ptr<Engine::Window> window;
-  std::unique_ptr<Engine::Renderer> renderer;
+  std::optional<Engine::RenderContext> context;
+  Engine::Renderer* renderer = nullptr;
   Engine::FontLibrary fonts;
-  std::unique_ptr<Engine::Demo::DemoScene> scene;
+  std::unique_ptr<Engine::Demo::DemoScene> scene;  // destroyed first: it holds GL textures
 };
 
 Gl& Context() {

@@ -2,12 +2,12 @@
 // Runs in a window (a display, or Xvfb) or with SDL_VIDEODRIVER=offscreen; answers 1 without GL.
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "DemoScene.h"
 #include "platform/core/Log.h"
-#include "platform/render/GlRenderer.h"
-#include "platform/render/Window.h"
+#include "platform/render/RenderContext.h"
 
 int main(int argc, char** argv) {
   std::string out = "render-demo.png";
@@ -16,13 +16,13 @@ int main(int argc, char** argv) {
   }
   Engine::WindowConfig config;
   config.title = "Tuffle render demo";
-  auto window = Engine::Window::Create(config);
-  if (!window) {
+  std::optional<Engine::RenderContext> context = Engine::OpenWindowRenderer(config);
+  if (!context) {
     std::fprintf(stderr, "render-demo: no GL window; try xvfb-run or SDL_VIDEODRIVER=offscreen\n");
     return 1;
   }
-  auto renderer = Engine::CreateGlRenderer();
-  if (!renderer) return 1;
+  Engine::Window* window = context->window.get();
+  Engine::Renderer* renderer = context->renderer.get();
   Engine::FontLibrary fonts;
   fonts.LoadSystemFonts();
   Engine::Demo::DemoScene scene(*renderer, fonts);

@@ -75,8 +75,9 @@ bool WriteSounds(const GenerateOptions& o, const std::vector<std::string>& music
       return EncodeOgg(pcm, sfxDir + "/sfx_" + effects[static_cast<size_t>(i)] + ".ogg", 1000 + i, 0.4f);
     }
     const int t = i - static_cast<int>(effects.size());
-    // 64 to 112 seconds in the demo, distinct moods in table order; a few seconds in tiny.
-    const double seconds = tiny ? 3.0 : 64.0 + 8.0 * (t % 7);
+    // 62 to 104 seconds asked (whole progressions make it at most 117) in the demo, distinct
+    // moods in table order; a few seconds in tiny.
+    const double seconds = tiny ? 3.0 : 62.0 + 7.0 * (t % 7);
     Pcm pcm = SynthMusic(t, seconds, o.seed);
     const std::string dir = fmt::format("{}/Resource/bgm_{}", o.out, t + 1);
     return MakeDirs(dir) && EncodeOgg(pcm, dir + "/" + music[static_cast<size_t>(t)] + ".ogg", 2000 + t, tiny ? 0.0f : 0.2f);

@@ -53,7 +53,8 @@ Pcm SynthMusic(int mood, double seconds, uint64_t seed) {
   Random rnd = Random::For(seed, "music", mood);
   const double beat = 60.0 / m.bpm, bar = beat * m.beats;
   int bars = std::max(1, static_cast<int>(std::lround(seconds / bar)));
-  if (bars >= 8) bars = (bars / 4) * 4;  // whole progressions, so the loop point falls on the tonic
+  // Whole progressions (at least as long as asked), so the loop point falls on the tonic.
+  if (bars >= 8) bars = static_cast<int>(std::ceil(seconds / bar / 4)) * 4;
   const double total = bars * bar, tail = 3.0;
   Pcm pcm;
   pcm.Resize(static_cast<size_t>((total + tail) * pcm.rate));

@@ -127,6 +127,42 @@ double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Ima
   return horizon;
 }
 
+// What of a piece shows when a cover is drawn in front of it: alpha drawn, alpha hidden, and the
+// bounds of what stays visible (in picture pixels).
+struct Visibility {
+  double drawn = 0, hidden = 0;
+  Rect visible;
+};
+
+Visibility Measure(const Image& art, const Rect& box, const Image* cover, const Rect& coverBox) {
+  Visibility v;
+  int x0 = box.w, y0 = box.h, x1 = -1, y1 = -1;
+  for (int y = 0; y < box.h; ++y)
+    for (int x = 0; x < box.w; ++x) {
+      double a = Image::Alpha(art.At(x, y)) / 255.0;
+      if (a <= 0) continue;
+      double c = 0;
+      int ux = box.x + x - coverBox.x, uy = box.y + y - coverBox.y;
+      if (cover && ux >= 0 && uy >= 0 && ux < cover->Width() && uy < cover->Height()) c = Image::Alpha(cover->At(ux, uy)) / 255.0;
+      v.drawn += a;
+      v.hidden += a * c;
+      if (a * (1 - c) > 0.05) {
+        x0 = std::min(x0, x);
+        y0 = std::min(y0, y);
+        x1 = std::max(x1, x);
+        y1 = std::max(y1, y);
+      }
+    }
+  if (x1 >= 0) v.visible = {box.x + x0, box.y + y0, x1 - x0 + 1, y1 - y0 + 1};
+  return v;
+}
+
+// Smallest visible share of a piece, in pixels of alpha, per level: small is hard, invisible is unfair.
+bool FairToFind(const Visibility& v, PieceLevel level) {
+  const double minVisible = level == PieceLevel::Easy ? 3400 : level == PieceLevel::Hard ? 1300 : 700;
+  return v.drawn - v.hidden >= minVisible && std::min(v.visible.w, v.visible.h) >= kMinPieceSide + 2;
+}
+
 struct PieceSlot {
   PieceLevel level;
   int number;
@@ -172,6 +208,7 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     slots.push_back({lv, num, pool[static_cast<size_t>(i)], {}, {}, false, false});
   }
   std::vector<const Clip*> reserved(pool.begin(), pool.begin() + total);
+  size_t spare = static_cast<size_t>(total);
 
   // 2. Scenery.
   Image base(W, H);
@@ -196,6 +233,12 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     slot.camouflage = slot.level == PieceLevel::VeryHard;
     bool placedOk = false;
     for (int attempt = 0; attempt < 500 && !placedOk; ++attempt) {
+      // A drawing that keeps failing (too thin to show enough, too wide to fit) gives its place
+      // to a spare one.
+      if (attempt > 0 && attempt % 60 == 0 && spare < pool.size()) {
+        slot.clip = pool[spare++];
+        reserved.push_back(slot.clip);
+      }
       double longest = rnd.Range(lo, hi) * k * (attempt > 250 ? 0.85 : 1.0);
       Image art = Sized(*slot.clip, longest, rnd.Chance(0.5));
       // Thin drawings are scaled up until their short side is fair to find.
@@ -227,21 +270,12 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
         Rect coverDrawn{cx + tight.x, cy + tight.y, tight.w, tight.h};
         if (std::any_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(coverDrawn.Inflated(6)); })) continue;
         if (coverDrawn.x < 0 || coverDrawn.Right() > W || coverDrawn.y < top) continue;
-        // Measure what the cover hides of this piece; keep covered-but-findable.
-        double hidden = 0, drawn = 0;
-        for (int y = 0; y < box.h; ++y)
-          for (int x = 0; x < box.w; ++x) {
-            double a = Image::Alpha(art.At(x, y)) / 255.0;
-            if (a <= 0) continue;
-            drawn += a;
-            int ux = box.x + x - cx, uy = box.y + y - cy;
-            if (ux >= 0 && uy >= 0 && ux < coverArt.Width() && uy < coverArt.Height())
-              hidden += a * Image::Alpha(coverArt.At(ux, uy)) / 255.0;
-          }
-        double share2 = drawn > 0 ? hidden / drawn : 1;
-        if (share2 < 0.18 || share2 > 0.55) continue;
+        Visibility v = Measure(art, box, &coverArt, coverBox);
+        double share2 = v.drawn > 0 ? v.hidden / v.drawn : 1;
+        if (share2 < 0.18 || share2 > 0.55 || !FairToFind(v, slot.level)) continue;
         taken.push_back(coverDrawn);
       }
+      if (!slot.covered && !FairToFind(Measure(art, box, nullptr, {}), slot.level)) continue;
       if (slot.camouflage) {
         // Take on the colours of the ground it lies on: low contrast in the plain picture too.
         Image under = base.Crop(box);

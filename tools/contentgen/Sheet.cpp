@@ -31,7 +31,8 @@ bool WriteSheet(const std::string& dir, const std::string& texture, const std::v
   Image tex(std::max(1, usedW), height);
   cairo_surface_t* surf = tex.Surface();
   cairo_t* cr = cairo_create(surf);
-  cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+  // The texture starts transparent, so drawing OVER copies each sprite exactly (SOURCE would
+  // clear everything outside the sprite being drawn).
   for (size_t i = 0; i < sprites.size(); ++i) DrawImage(cr, sprites[i].image, rects[i].x, rects[i].y);
   cairo_destroy(cr);
   cairo_surface_destroy(surf);

@@ -94,7 +94,7 @@ const std::array<const char*, kLanguageCount> kLanguageColumns = {"kor", "en", "
                                                                    "pt", "idn", "es", "ru", "tr"};
 
 std::string CjkNumber(int n) {
-  static const char* digits[] = {"〇", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
+  static const char* digits[] = {"零", "一", "二", "三", "四", "五", "六", "七", "八", "九"};
   static const char* units[] = {"", "十", "百", "千"};
   if (n <= 0 || n > 9999) return fmt::format("{}", n);
   std::string out;
@@ -108,8 +108,8 @@ std::string CjkNumber(int n) {
     }
     if (zero) out += digits[0];
     zero = false;
-    // 十 alone stands for ten at the head of a number (十二, not 一十二).
-    if (!(d[i] == 1 && u >= 1 && out.empty())) out += digits[d[i]];
+    // 十 alone stands for ten at the head of a number (十二, not 一十二); 一百, 一千 keep the one.
+    if (!(d[i] == 1 && u == 1 && out.empty())) out += digits[d[i]];
     out += units[u];
   }
   return out;

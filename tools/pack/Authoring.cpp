@@ -70,11 +70,11 @@ void ScanFamily(const fs::path& root, const char* family, std::map<std::string, 
         report.Fault(fmt::format("{}: not a usable entry name", full));
         continue;
       }
-      // The game's reader of text manifests removes every space, so a name with one could
-      // never be found.
-      if (relative.find_first_of(" \t\r\n") != std::string::npos) {
-        report.Fault(fmt::format("{}/{}/{}: a name with white space cannot be listed in a text manifest", family, name,
-                                 relative));
+      // The game's reader of text manifests removes every space and splits at '?', so a name
+      // holding either could never be found.
+      if (relative.find_first_of(" \t\r\n?") != std::string::npos) {
+        report.Fault(fmt::format("{}/{}/{}: a name with white space or '?' cannot be listed in a text manifest",
+                                 family, name, relative));
         continue;
       }
       auto [it, fresh] = files.emplace(relative, full);

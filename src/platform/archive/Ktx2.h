@@ -44,7 +44,8 @@ struct Ktx2Image {
 struct Ktx2EncodeOptions {
   bool srgb = true;
   int zstdLevel = 0;  // 0: no supercompression; 1..22: Zstandard level
-  // Key/value entries (for example {"KTXwriter", "tuffle-pack"}); written sorted by key.
+  // Key/value entries (for example {"KTXwriter", "tuffle-pack"}); written sorted by key, each
+  // value as NUL-terminated text.
   std::vector<std::pair<std::string, std::string>> keyValues;
 };
 

@@ -55,18 +55,20 @@ std::optional<std::span<const uint8_t>> Ktx2Encoder::Encode(uint32_t width, uint
     return std::nullopt;
   }
 
-  // Key/value data: length, key, NUL, value, padded to four bytes; sorted by key.
+  // Key/value data: length, key, NUL, value, NUL, padded to four bytes; sorted by key. Values
+  // are text, and the standard keys (KTXwriter, KTXorientation) end theirs with a NUL.
   auto keyValues = options.keyValues;
   std::sort(keyValues.begin(), keyValues.end());
   std::vector<uint8_t> kvd;
   for (const auto& [key, value] : keyValues) {
-    uint32_t length = uint32_t(key.size() + 1 + value.size());
+    uint32_t length = uint32_t(key.size() + 1 + value.size() + 1);
     size_t at = kvd.size();
     kvd.resize(at + 4);
     WriteU32(kvd.data() + at, length);
     kvd.insert(kvd.end(), key.begin(), key.end());
     kvd.push_back(0);
     kvd.insert(kvd.end(), value.begin(), value.end());
+    kvd.push_back(0);
     while (kvd.size() % 4 != 0) kvd.push_back(0);
   }
 

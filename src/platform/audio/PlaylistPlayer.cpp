@@ -42,7 +42,7 @@ void PlaylistPlayer::StartTrack(double fromSeconds) {
 }
 
 void PlaylistPlayer::Play() {
-  if (_clips.empty()) return;
+  if (_clips.empty() || _playing) return;
   const bool resume = _saved > 0.0 && _source.clip() == ClipAt(_track) && _source.isPaused();
   if (resume) {
     // The fade-out after Pause moved the clip on; go back to where the player paused.

@@ -3,7 +3,8 @@
 //  - AddClip appends; SetTrack(n) makes position n current and forgets the saved position
 //    (while playing, the new track starts from its beginning).
 //  - Play resumes at the saved position when paused inside a track, else starts the current
-//    track from its beginning; it fades in from the current level to volume.
+//    track from its beginning; it fades in from the current level to volume. Play while
+//    playing changes nothing.
 //  - Pause remembers the position (savedPosition, > 0 only while paused inside a track) and
 //    fades out; Stop pauses, returns to position 0 and forgets the saved position.
 //  - isPlaying: a track is sounding by request (false as soon as Pause or Stop is called,

@@ -16,7 +16,9 @@
 //                           scale 0.5, in frame k + 180; s <= 0 resumes in frame k + 1.
 // - WaitSecondsRealtime(s)  the same on unscaled time (time scale does not matter).
 // - WaitUntil(pred) / WaitWhile(pred)  first tested in frame k + 1, then once per frame, in the
-//                           routine phase; resumes as soon as pred() is true (false).
+//                           routine phase; resumes as soon as pred() is true (false). A lambda
+//                           written in place may capture only pointers, references and numbers
+//                           (see CheckPredicateArgument: a g++ 12 fault).
 // - WaitEndOfFrame()        resumes in the end-of-frame phase of frame k (after LateUpdate); when
 //                           awaited during that phase, in the next frame's.
 // - WaitFixedStep()         resumes after the next fixed step's subscribers have run.
@@ -30,10 +32,12 @@
 // only when the routine returns normally. An exception escaping a routine is logged and ends it.
 #pragma once
 
+#include <concepts>
 #include <coroutine>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 namespace Engine {
@@ -50,13 +54,39 @@ struct WaitSecondsRealtime {
   double seconds = 0;
   explicit WaitSecondsRealtime(double s) : seconds(s) {}
 };
+namespace detail {
+template <class T>
+struct IsStdFunction : std::false_type {};
+template <class R, class... A>
+struct IsStdFunction<std::function<R(A...)>> : std::true_type {};
+// g++ 12 destroys a lambda temporary written inside a co_await expression twice (a captured
+// shared_ptr or string is released twice). A predicate lambda written in place may therefore
+// capture only trivially destructible values (pointers, references, numbers); a lambda that
+// captures more is named first: `auto done = [op] { ... }; co_await WaitUntil(done);`.
+template <class F>
+constexpr void CheckPredicateArgument() {
+  using D = std::remove_cvref_t<F>;
+  static_assert(std::is_lvalue_reference_v<F> || std::is_trivially_destructible_v<D> || IsStdFunction<D>::value,
+                "a lambda written inside co_await may capture only pointers, references and numbers "
+                "(g++ 12 destroys it twice); name the lambda before the co_await");
+}
+}  // namespace detail
+
 struct WaitUntil {
   std::function<bool()> predicate;
-  explicit WaitUntil(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitUntil(F&& p) : predicate(std::forward<F>(p)) {
+    detail::CheckPredicateArgument<F>();
+  }
 };
 struct WaitWhile {
   std::function<bool()> predicate;
-  explicit WaitWhile(std::function<bool()> p) : predicate(std::move(p)) {}
+  template <class F>
+    requires std::is_invocable_r_v<bool, F&>
+  explicit WaitWhile(F&& p) : predicate(std::forward<F>(p)) {
+    detail::CheckPredicateArgument<F>();
+  }
 };
 struct WaitEndOfFrame {};
 struct WaitFixedStep {};
@@ -149,18 +179,27 @@ class [[nodiscard]] Routine {
     void return_void() noexcept {}
     void unhandled_exception() noexcept { detail::ReportRoutineException(record); }
 
-    WaitAwaiter await_transform(WaitFrames w) { return {record, detail::WaitKind::Frames, double(w.frames), {}}; }
-    WaitAwaiter await_transform(WaitSeconds w) { return {record, detail::WaitKind::Seconds, w.seconds, {}}; }
-    WaitAwaiter await_transform(WaitSecondsRealtime w) { return {record, detail::WaitKind::Realtime, w.seconds, {}}; }
-    WaitAwaiter await_transform(WaitUntil w) { return {record, detail::WaitKind::Until, 0, std::move(w.predicate)}; }
-    WaitAwaiter await_transform(WaitWhile w) { return {record, detail::WaitKind::While, 0, std::move(w.predicate)}; }
-    WaitAwaiter await_transform(WaitEndOfFrame) { return {record, detail::WaitKind::EndOfFrame, 0, {}}; }
-    WaitAwaiter await_transform(WaitFixedStep) { return {record, detail::WaitKind::FixedStep, 0, {}}; }
-    WaitAwaiter await_transform(std::shared_ptr<CustomWait> w) {
+    // Waits are taken by reference, never by value: g++ 12 can destroy a by-value argument of
+    // await_transform twice, which double-releases a shared_ptr (found under ASan).
+    WaitAwaiter await_transform(const WaitFrames& w) { return {record, detail::WaitKind::Frames, double(w.frames), {}}; }
+    WaitAwaiter await_transform(const WaitSeconds& w) { return {record, detail::WaitKind::Seconds, w.seconds, {}}; }
+    WaitAwaiter await_transform(const WaitSecondsRealtime& w) {
+      return {record, detail::WaitKind::Realtime, w.seconds, {}};
+    }
+    WaitAwaiter await_transform(const WaitUntil& w) { return {record, detail::WaitKind::Until, 0, w.predicate}; }
+    WaitAwaiter await_transform(const WaitWhile& w) { return {record, detail::WaitKind::While, 0, w.predicate}; }
+    WaitAwaiter await_transform(const WaitEndOfFrame&) { return {record, detail::WaitKind::EndOfFrame, 0, {}}; }
+    WaitAwaiter await_transform(const WaitFixedStep&) { return {record, detail::WaitKind::FixedStep, 0, {}}; }
+    WaitAwaiter await_transform(const std::shared_ptr<CustomWait>& w) {
       return {record, detail::WaitKind::Poll, 0, [w] { return !w || !w->KeepWaiting(); }};
     }
+    template <class T>
+      requires std::derived_from<T, CustomWait> && (!std::same_as<T, CustomWait>)
+    WaitAwaiter await_transform(const std::shared_ptr<T>& w) {
+      return await_transform(std::static_pointer_cast<CustomWait>(w));
+    }
     template <PollableOperation T>
-    WaitAwaiter await_transform(std::shared_ptr<T> op) {
+    WaitAwaiter await_transform(const std::shared_ptr<T>& op) {
       return {record, detail::WaitKind::Poll, 0, [op] { return !op || op->IsDone(); }};
     }
     SubAwaiter await_transform(Routine&& sub) { return {sub.Release(), record}; }

@@ -133,7 +133,8 @@ void VideoPlayer::Update(double unscaledDeltaSeconds) {
   if (_state != State::Prepared) return;
   if (_seeking) {
     FinishSeek();
-    if (_seeking) return;
+    // The handlers may have stopped the player, prepared another file or sought again.
+    if (_state != State::Prepared || _seeking) return;
   }
   if (!_playing) return;
   AdvanceClock(std::max(unscaledDeltaSeconds, 0.0));

@@ -5,6 +5,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <thread>
 
 #include "platform/archive/FileIO.h"
 #include "platform/archive/ZipArchive.h"
@@ -97,6 +98,21 @@ TEST(ZipArchive, ReusesTheCallersBuffer) {
   ASSERT_TRUE(archive->Read("dir/picture.ktx2", buffer));
   EXPECT_EQ(buffer, Bytes("hello stored world"));
   EXPECT_EQ(buffer.data(), block) << "a smaller entry must land in the warm buffer";
+}
+
+TEST(ZipArchive, TwoThreadsMayReadOneArchive) {
+  auto archive = ZipArchive::OpenMemory(SampleArchive(), "shared");
+  ASSERT_TRUE(archive);
+  auto reader = [&](const char* entry, size_t size, bool& ok) {
+    std::vector<uint8_t> buffer;
+    ok = true;
+    for (int i = 0; i < 200; ++i) ok = ok && archive->Read(entry, buffer) && buffer.size() == size;
+  };
+  bool a = false, b = false;
+  std::thread worker(reader, "dir/text.json", 2000, std::ref(a));
+  reader("dir/picture.ktx2", 18, b);
+  worker.join();
+  EXPECT_TRUE(a && b);
 }
 
 TEST(ZipArchive, OpensFromAFileWrittenAtomically) {

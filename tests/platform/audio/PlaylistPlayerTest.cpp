@@ -97,6 +97,8 @@ TEST_F(PlaylistTest, PauseSavesThePositionAndPlayResumesThere) {
   EXPECT_NEAR(player.time(), 1.2, 1e-6);
   Run(0.3);
   EXPECT_NEAR(player.time(), 1.5, 1e-6);
+  player.Play();  // already playing: no restart
+  EXPECT_NEAR(player.time(), 1.5, 1e-6);
 }
 
 TEST_F(PlaylistTest, SetTrackForgetsTheSavedPositionAndStopReturnsToTheFirstTrack) {

@@ -165,6 +165,7 @@ TEST_F(Fixture, StopAllOnHostEndsOnlyThatHostsRoutines) {
   EXPECT_TRUE(b);
   EXPECT_EQ(routines().CountOn(&other), 1u);
   EXPECT_EQ(routines().CountOn(&host), 0u);
+  routines().StopAll();  // before the flags it writes go out of scope
 }
 
 Routine StopsItself(RoutineScheduler* s, RoutineHandle* self, bool* alive, bool* ranAfter) {
@@ -238,6 +239,23 @@ struct Countdown {
 Routine AwaitsOperation(std::shared_ptr<Countdown> op, bool* done) {
   co_await op;
   *done = true;
+}
+
+Routine HoldsShared(std::shared_ptr<int> shared, std::weak_ptr<int>* seen, long* countDuringWait) {
+  auto ready = [shared] { return true; };  // named: see CheckPredicateArgument
+  co_await WaitUntil(ready);
+  *countDuringWait = seen->use_count();
+  co_await WaitFrames(1);
+}
+
+TEST_F(Fixture, PredicatesAndOperationsKeepTheirCapturesCounted) {
+  auto shared = std::make_shared<int>(1);
+  std::weak_ptr<int> seen = shared;
+  long during = 0;
+  routines().Start(HoldsShared(shared, &seen, &during), &host);
+  app->RunFrames(3);
+  EXPECT_EQ(during, 4) << "the test's copy, the parameter, the named lambda, the waiting copy";
+  EXPECT_EQ(shared.use_count(), 1) << "every copy released exactly once";
 }
 
 TEST_F(Fixture, OperationsWithIsDoneArePolled) {

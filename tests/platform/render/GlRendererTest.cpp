@@ -3,15 +3,18 @@
 // where no GL context can be made.
 #include "platform/render/GlRenderer.h"
 
+#include <SDL.h>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 
 #include "platform/core/Log.h"
 #include "platform/render/TextDrawer.h"
-#include "platform/render/Window.h"
+#include "platform/render/RenderContext.h"
 
 namespace Engine {
 namespace {
@@ -22,18 +25,13 @@ class GlRendererTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);  // an explicit choice (Xvfb: x11) is kept
-    WindowConfig config;
-    config.hidden = true;
-    config.width = kSize;
-    config.height = kSize;
-    window = Window::Create(config).release();
-    if (window) renderer = CreateGlRenderer().release();
+    context = new std::optional<RenderContext>(OpenOffscreenRenderer({kSize, kSize}));
+    renderer = *context ? (*context)->renderer.get() : nullptr;
   }
   static void TearDownTestSuite() {
-    delete renderer;
+    delete context;
+    context = nullptr;
     renderer = nullptr;
-    delete window;
-    window = nullptr;
   }
   void SetUp() override {
     if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context (needs SDL_VIDEODRIVER=offscreen with Mesa EGL, or a display)";
@@ -64,7 +62,7 @@ class GlRendererTest : public ::testing::Test {
     EXPECT_NEAR(got.a, expected.a, tolerance) << "at " << x << "," << y;
   }
 
-  static inline Window* window = nullptr;
+  static inline std::optional<RenderContext>* context = nullptr;
   static inline Renderer* renderer = nullptr;
   RenderTargetId target = 0;
   DrawList list;

@@ -83,7 +83,8 @@ Routine ChangeScene(std::string name, std::vector<long long>* frames, Applicatio
   co_await WaitFrames(1);
   auto op = Scenes().LoadSceneAsync(name);
   op->SetAllowSceneActivation(false);
-  co_await WaitUntil([op] { return op->progress() >= 0.9f || op->isDone(); });
+  SceneLoadOperation* o = op.get();
+  co_await WaitUntil([o] { return o->progress() >= 0.9f || o->isDone(); });
   frames->push_back(a->GetTime().frameCount());
   co_await WaitSeconds(1);
   op->SetAllowSceneActivation(true);

@@ -335,6 +335,25 @@ TEST(VideoPlayerLifecycleTest, StopPrepareAgainAndDestroyAtAnyPoint) {
   player.Update(0.0);
   EXPECT_EQ(player.frame(), 0);
   EXPECT_FALSE(player.isPlaying());
+  // Handlers may stop the player or seek again from inside its own Update.
+  player.Play();
+  const int stopper = player.onSeekCompleted.Add([&] { player.Stop(); });
+  player.SetTime(1.0);
+  player.Update(kFrame);
+  EXPECT_FALSE(player.isPrepared());
+  player.onSeekCompleted.Remove(stopper);
+  player.Prepare(path);
+  player.Update(0.0);
+  int seeks = 0;
+  const int reseeker = player.onSeekCompleted.Add([&] {
+    if (++seeks == 1) player.SetFrame(40);
+  });
+  player.SetFrame(10);
+  player.Update(kFrame);
+  player.Update(kFrame);
+  EXPECT_EQ(seeks, 2);
+  EXPECT_EQ(player.frame(), 40);
+  player.onSeekCompleted.Remove(reseeker);
   {
     VideoPlayer doomed(&device, VideoPlayerOptions{.waitForDecoder = true});
     doomed.Prepare(path);

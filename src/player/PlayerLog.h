@@ -1,0 +1,10 @@
+// The log lines of the player module (bad stored values, refused calls). One place, so the
+// switch to the game's debug log is one line per level. Used by every file of src/player.
+#pragma once
+
+#include <string_view>
+
+namespace WenloSoft::PlayerLog {
+void Warning(std::string_view text);
+void Error(std::string_view text);
+}  // namespace WenloSoft::PlayerLog

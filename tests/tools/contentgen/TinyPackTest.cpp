@@ -1,0 +1,225 @@
+// The generated tiny pack: two runs give identical trees whatever the number of jobs, and every
+// stage picture keeps the invariants the stage relies on (every sprite present, rectangles
+// inside the picture and apart, a fair minimum size, pieces that blend into the plain picture,
+// difficulty that shows in measured size and contrast). Also the sound configuration.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+#include <fmt/format.h>
+
+#include "contentgen/Files.h"
+#include "contentgen/Generator.h"
+#include "contentgen/Image.h"
+#include "contentgen/Scene.h"
+#include "contentgen/StageWriter.h"
+#include "contentgen/Tables.h"
+
+namespace fs = std::filesystem;
+
+namespace Contentgen {
+namespace {
+
+using Engine::Json::Value;
+
+bool HaveArt() { return fs::is_directory("/usr/share/openclipart/svg") || fs::is_directory("/usr/share/openclipart/png"); }
+
+class TinyPack : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    if (!HaveArt()) return;
+    base_ = ::testing::TempDir() + "/contentgen_tiny";
+    fs::remove_all(base_);
+    // Own tables, so the test does not move when the demo tables do.
+    ASSERT_TRUE(WriteTables(SynthesizeTables(3, 4, 7), base_ + "/tables"));
+    for (int run = 0; run < 2; ++run) {
+      GenerateOptions o;
+      o.out = fmt::format("{}/run{}", base_, run);
+      o.size = PackSize::Tiny;
+      o.seed = 42;
+      o.tablesDir = base_ + "/tables";
+      o.jobs = run == 0 ? 1 : 3;
+      GenerateReport report;
+      std::string error;
+      ok_ = Generate(o, &report, &error) && ok_;
+      ASSERT_TRUE(ok_) << error;
+    }
+  }
+  void SetUp() override {
+    if (!HaveArt()) GTEST_SKIP() << "openclipart is not installed";
+    ASSERT_TRUE(ok_);
+  }
+  static std::string Root() { return base_ + "/run0"; }
+  static Value Json(const std::string& path) {
+    auto text = ReadText(path);
+    EXPECT_TRUE(text.has_value()) << path;
+    auto v = Engine::Json::Parse(text.value_or(""));
+    EXPECT_TRUE(v.has_value()) << path;
+    return v.value_or(Value());
+  }
+  static inline std::string base_;
+  static inline bool ok_ = true;
+};
+
+std::map<std::string, std::string> TreeOf(const std::string& root) {
+  std::map<std::string, std::string> files;
+  for (const auto& e : fs::recursive_directory_iterator(root))
+    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadText(e.path().string()).value_or("");
+  return files;
+}
+
+TEST_F(TinyPack, TwoRunsWithDifferentJobCountsGiveIdenticalTrees) {
+  auto a = TreeOf(base_ + "/run0"), b = TreeOf(base_ + "/run1");
+  ASSERT_EQ(a.size(), b.size());
+  for (const auto& [path, bytes] : a) {
+    auto it = b.find(path);
+    ASSERT_NE(it, b.end()) << path;
+    EXPECT_TRUE(it->second == bytes) << path << " differs between runs";
+  }
+}
+
+TEST_F(TinyPack, EveryPartOfThePackIsThere) {
+  auto tables = LoadTables(Root() + "/JsonData/tables", nullptr);
+  std::string err;
+  tables = LoadTables(Root() + "/JsonData/tables", &err);
+  ASSERT_TRUE(tables) << err;
+  ContentPlan plan = PlanFrom(*tables);
+  for (const auto& ep : plan.episodes) {
+    EXPECT_TRUE(fs::exists(fmt::format("{}/Resource/lobbyitem_{}/lobby_ep_{}.sheet.json", Root(), ep.id, ep.id)));
+    if (ep.comingSoon) continue;
+    EXPECT_TRUE(fs::exists(Root() + "/Wallpaper/" + ep.wallpaper + ".png")) << ep.wallpaper;
+    EXPECT_GT(fs::file_size(Root() + "/Memory/" + ep.introMovie + ".mp4"), 1000u) << ep.introMovie;
+  }
+  for (const char* extra : {"wp_dlc_001", "wp_dlc_002", "wp_dlc_003"}) EXPECT_TRUE(fs::exists(Root() + "/Wallpaper/" + extra + ".png"));
+  for (const char* set : {"gallery/GalleryImages", "memory/MemoryImages", "memory/MemoryPreviewImages",
+                          "musicimages/MusicImages", "wallpaperimages/WallpaperImages", "title/TitlePictures"})
+    EXPECT_TRUE(Json(Root() + "/Resource/" + set + ".asset").is_object()) << set;
+  EXPECT_TRUE(fs::exists(Root() + "/Packaged/TouchFeedback/touch.png"));
+  EXPECT_EQ(Json(Root() + "/Resource/gallery/GalleryImages.asset")["sprites"].size(), plan.stageFirstPicture.size());
+}
+
+TEST_F(TinyPack, SoundInfoNamesEveryEffectAndTrackWithTheirClips) {
+  Value info = Json(Root() + "/JsonData/sound/SoundInfo.json");
+  ASSERT_TRUE(info["arrSoundInfo"].is_array());
+  std::set<std::string> effects;
+  int bgm = 0;
+  for (const auto& entry : info["arrSoundInfo"]) {
+    EXPECT_FALSE(entry["path"].get<std::string>().empty());
+    ASSERT_FALSE(entry["indexList"].empty());
+    if (entry["type"] == "BGM") {
+      for (const auto& name : entry["indexList"]) {
+        bool found = false;
+        for (int k = 1; k <= 7; ++k) found |= fs::exists(fmt::format("{}/Resource/bgm_{}/{}.ogg", Root(), k, name.get<std::string>()));
+        EXPECT_TRUE(found) << name;
+        ++bgm;
+      }
+      continue;
+    }
+    for (const auto& text : entry["indexList"]) {
+      auto e = Engine::Json::Parse(text.get<std::string>());
+      ASSERT_TRUE(e && (*e)["Name"].is_string() && (*e)["Index"].is_array()) << text;
+      effects.insert((*e)["Name"].get<std::string>());
+      for (const auto& clip : (*e)["Index"]) EXPECT_TRUE(fs::exists(Root() + "/Resource/sound/" + clip.get<std::string>() + ".ogg"));
+    }
+  }
+  EXPECT_EQ(bgm, 7);
+  for (const char* n : {"menu_select", "tf_clear", "tf_get_wallpaper", "tf_btn_enter", "tf_btn_lock", "tf_menu_slide",
+                        "tf_move_theme", "tf_btn_title_enter", "tf_collect", "tf_error", "tf_hint"})
+    EXPECT_TRUE(effects.count(n)) << n;
+}
+
+struct Piece {
+  std::string name;
+  int level;
+  Rect rect;
+  double area = 0, contrast = 0;
+};
+
+TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
+  std::string err;
+  auto tables = LoadTables(Root() + "/JsonData/tables", &err);
+  ASSERT_TRUE(tables) << err;
+  const ContentPlan plan = PlanFrom(*tables);
+  ASSERT_FALSE(plan.pictures.empty());
+  double sumArea[3] = {0, 0, 0}, sumContrast[3] = {0, 0, 0};
+  int count[3] = {0, 0, 0};
+  for (int map : plan.pictures) {
+    SCOPED_TRACE(fmt::format("picture {}", map));
+    const std::string dir = fmt::format("{}/Resource/{}/HideStage_{}", Root(), StageArchiveName(map), map);
+    const std::string ms = MapString(map);
+    Value asset = Json(dir + ".asset");
+    EXPECT_EQ(asset["type"], "StageDataBundle");
+    EXPECT_EQ(asset["spriteList"]["spriteSheet"], fmt::format("HideStage_{}_sprites", map));
+    Value sheet = Json(dir + "_sprites.sheet.json");
+    std::map<std::string, Rect> sprites;
+    for (const auto& s : sheet["sprites"]) sprites[s["name"].get<std::string>()] = {s["x"], s["y"], s["w"], s["h"]};
+    Image tex = ReadPng(dir + "_sprites.png");
+    Image colour = ReadPng(dir + "_color.png");
+    ASSERT_TRUE(sprites.count(fmt::format("H_{}_o", ms)));
+    const Rect o = sprites[fmt::format("H_{}_o", ms)];
+    ASSERT_EQ(o.w, kStageWidth);
+    ASSERT_EQ(o.h, kStageHeight);
+    ASSERT_EQ(colour.Width(), kStageWidth);
+    Image plain = tex.Crop(o);
+    Image plainGrey = colour;
+    Desaturate(plainGrey);
+    std::vector<Piece> pieces;
+    const char* tags[] = {"e", "h", "vh"};
+    const int counts[] = {kEasyPieces, kHardPieces, kVeryHardPieces};
+    for (int lv = 0; lv < 3; ++lv) {
+      Value rects = Json(fmt::format("{}_{}.json", dir, lv == 0 ? "easy" : lv == 1 ? "hard" : "veryhard"));
+      EXPECT_EQ(rects["filename"], fmt::format("{}_{}", ms, tags[lv]));
+      ASSERT_EQ(static_cast<int>(rects["list"].size()), counts[lv]);
+      for (int i = 0; i < counts[lv]; ++i) {
+        const Value& r = rects["list"][static_cast<size_t>(i)];
+        Piece p{fmt::format("H_{}_{}_{}", ms, tags[lv], i), lv, {r["x"], r["y"], r["w"], r["h"]}};
+        ASSERT_TRUE(sprites.count(p.name)) << p.name;
+        ASSERT_TRUE(sprites.count(p.name + "_a")) << p.name << "_a";
+        EXPECT_EQ(sprites[p.name].w, p.rect.w) << p.name;
+        EXPECT_EQ(sprites[p.name].h, p.rect.h) << p.name;
+        EXPECT_TRUE(p.rect.x >= 0 && p.rect.y >= 0 && p.rect.Right() <= kStageWidth && p.rect.Bottom() <= kStageHeight) << p.name;
+        EXPECT_GE(std::min(p.rect.w, p.rect.h), kMinPieceSide) << p.name;
+        // Measure the piece over the plain picture, and check it blends: drawn over the plain
+        // picture it gives the grey of the coloured picture there.
+        Image sprite = tex.Crop(sprites[p.name]);
+        double diff = 0, blendErr = 0;
+        for (int y = 0; y < p.rect.h; ++y)
+          for (int x = 0; x < p.rect.w; ++x) {
+            uint32_t s = sprite.At(x, y), b = plain.At(p.rect.x + x, p.rect.y + y);
+            double a = Image::Alpha(s) / 255.0;
+            double over = Luma(s) + Luma(b) * (1 - a);
+            blendErr += std::abs(over - Luma(plainGrey.At(p.rect.x + x, p.rect.y + y)));
+            if (a <= 0) continue;
+            p.area += a;
+            diff += a * std::abs(Luma(s) / a - Luma(b));
+          }
+        p.contrast = p.area > 0 ? diff / p.area : 0;
+        EXPECT_LT(blendErr / (p.rect.w * p.rect.h), 4.0) << p.name << " does not blend into the plain picture";
+        EXPECT_GT(p.area, kMinPieceSide * kMinPieceSide * 0.4) << p.name << " is hidden almost entirely";
+        pieces.push_back(p);
+        sumArea[lv] += p.area;
+        sumContrast[lv] += p.contrast;
+        ++count[lv];
+      }
+    }
+    for (size_t i = 0; i < pieces.size(); ++i)
+      for (size_t j = i + 1; j < pieces.size(); ++j)
+        EXPECT_FALSE(pieces[i].rect.Overlaps(pieces[j].rect)) << pieces[i].name << " overlaps " << pieces[j].name;
+  }
+  // Difficulty is measured, not declared: easy pieces show the most, very hard ones the least
+  // and with the least contrast.
+  double area[3], contrast[3];
+  for (int lv = 0; lv < 3; ++lv) {
+    area[lv] = sumArea[lv] / count[lv];
+    contrast[lv] = sumContrast[lv] / count[lv];
+  }
+  EXPECT_GT(area[0], area[1] * 1.5);
+  EXPECT_GT(area[1], area[2]);
+  EXPECT_LT(contrast[2], contrast[0] * 0.8);
+}
+
+}  // namespace
+}  // namespace Contentgen
