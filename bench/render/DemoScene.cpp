@@ -10,7 +10,6 @@ namespace Engine::Demo {
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
 constexpr int kAtlas = 256;
 
 const std::vector<Sample> kSamples = {
@@ -39,7 +38,9 @@ void Put(std::vector<uint8_t>& rgba, int width, int x, int y, Rgb8 c) {
   p[3] = c.a;
 }
 
-uint8_t Byte(float v) { return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+uint8_t Byte(float v) {
+  return static_cast<uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // The atlas: a framed panel (0,0,48,48, borders 16), eight tiles (row at y 64), a soft disc
 // (0,128,64,64) and a clock face (128,128,64,64).
@@ -48,8 +49,10 @@ std::vector<uint8_t> MakeAtlas() {
   for (int y = 0; y < 48; ++y) {
     for (int x = 0; x < 48; ++x) {
       // Rounded rectangle of radius 12: distance outside the inner rectangle.
-      const float dx = std::max({0.0f, 12.0f - (static_cast<float>(x) + 0.5f), (static_cast<float>(x) + 0.5f) - 36.0f});
-      const float dy = std::max({0.0f, 12.0f - (static_cast<float>(y) + 0.5f), (static_cast<float>(y) + 0.5f) - 36.0f});
+      const float dx =
+          std::max({0.0f, 12.0f - (static_cast<float>(x) + 0.5f), (static_cast<float>(x) + 0.5f) - 36.0f});
+      const float dy =
+          std::max({0.0f, 12.0f - (static_cast<float>(y) + 0.5f), (static_cast<float>(y) + 0.5f) - 36.0f});
       const float d = std::sqrt(dx * dx + dy * dy);
       const float alpha = std::clamp(12.0f - d, 0.0f, 1.0f);
       const bool frame = d > 7.0f;
@@ -63,7 +66,9 @@ std::vector<uint8_t> MakeAtlas() {
       for (int x = 0; x < 32; ++x) {
         const bool edge = x < 2 || y < 2 || x > 29 || y > 29;
         Rgb8 c = tiles[t];
-        if (edge) c = {static_cast<uint8_t>(c.r / 2), static_cast<uint8_t>(c.g / 2), static_cast<uint8_t>(c.b / 2), 255};
+        if (edge)
+          c = {static_cast<uint8_t>(c.r / 2), static_cast<uint8_t>(c.g / 2), static_cast<uint8_t>(c.b / 2),
+               255};
         Put(rgba, kAtlas, t * 32 + x, 64 + y, c);
       }
     }
@@ -87,14 +92,15 @@ std::vector<uint8_t> MakePicture(int w, int h, bool plain) {
     for (int x = 0; x < w; ++x) {
       const float fx = static_cast<float>(x) / static_cast<float>(w);
       const float fy = static_cast<float>(y) / static_cast<float>(h);
-      float r = 0.45f + 0.3f * fy, g = 0.7f + 0.2f * fy, b = 0.95f;  // sky
+      float r = 0.45f + 0.3f * fy, g = 0.7f + 0.2f * fy, b = 0.95f;                   // sky
       if (std::hypot(fx - 0.78f, fy - 0.22f) < 0.09f) r = 1.0f, g = 0.85f, b = 0.2f;  // sun
       const float hill = 0.62f + 0.08f * std::sin(fx * 9.0f) + 0.04f * std::sin(fx * 23.0f);
       if (fy > hill) r = 0.3f + 0.2f * fx, g = 0.65f - 0.2f * (fy - hill), b = 0.25f;
       for (int house = 0; house < 4; ++house) {
         const float left = 0.1f + 0.2f * static_cast<float>(house);
         if (fx > left && fx < left + 0.1f && fy > 0.55f && fy < 0.75f) {
-          r = 0.9f - 0.15f * static_cast<float>(house), g = 0.35f + 0.12f * static_cast<float>(house), b = 0.3f;
+          r = 0.9f - 0.15f * static_cast<float>(house), g = 0.35f + 0.12f * static_cast<float>(house),
+          b = 0.3f;
           if (std::fmod(fx * 100, 4) < 1.5f && fy > 0.6f && fy < 0.66f) r = g = b = 0.95f;  // windows
         }
         if (fx > left - 0.01f && fx < left + 0.11f && fy > 0.47f && fy <= 0.55f &&
@@ -132,24 +138,22 @@ SpriteFrame Frame(float x, float y, float w, float h, float border = 0) {
   return SpriteFrame::FromSheet(kAtlas, kAtlas, x, y, w, h, border, border, border, border);
 }
 
-// A quad turned by `degrees` about its centre (a splash is "randomly turned").
+// A splash quad turned by `degrees` about its centre (a splash is "randomly turned").
 void AddTurnedQuad(DrawList& list, const DrawState& state, float cx, float cy, float size, float degrees) {
-  const float a = degrees * kPi / 180, c = std::cos(a), s = std::sin(a), h = size / 2;
-  const float corners[4][4] = {{-h, -h, 0, 0}, {h, -h, 1, 0}, {h, h, 1, 1}, {-h, h, 0, 1}};
-  DrawVertex v[4];
-  for (int i = 0; i < 4; ++i) {
-    v[i] = {cx + corners[i][0] * c - corners[i][1] * s, cy + corners[i][0] * s + corners[i][1] * c, corners[i][2],
-            corners[i][3], 0xffffffffu};
-  }
-  static constexpr uint32_t kQuad[6] = {0, 1, 2, 0, 2, 3};
-  list.AddTriangles(state, v, kQuad);
+  Mesh mesh;
+  BuildSimpleImage(mesh, {cx - size / 2, cy - size / 2, size, size}, SpriteFrame{}, {});
+  TransformVertices(mesh, 0, ScreenTransform::Rotation({cx, cy}, degrees));
+  list.AddMesh(state, mesh);
 }
 
 }  // namespace
 
-const std::vector<Sample>& Samples() { return kSamples; }
+const std::vector<Sample>& Samples() {
+  return kSamples;
+}
 
-DemoScene::DemoScene(Renderer& renderer, FontLibrary& fonts) : _renderer(renderer), _fonts(fonts), _text(fonts, renderer) {
+DemoScene::DemoScene(Renderer& renderer, FontLibrary& fonts)
+    : _renderer(renderer), _fonts(fonts), _text(fonts, renderer) {
   const std::vector<uint8_t> atlas = MakeAtlas();
   _atlas = renderer.CreateTexture(kAtlas, kAtlas, TextureFormat::Rgba8, atlas.data());
   const std::vector<uint8_t> plain = MakePicture(600, 400, true), colour = MakePicture(600, 400, false);
@@ -174,13 +178,15 @@ DemoScene::DemoScene(Renderer& renderer, FontLibrary& fonts) : _renderer(rendere
   settings.bestFit = true;  // long sentences shrink to one line
   settings.bestFitMinSize = 12;
   settings.bestFitMaxSize = 21;
-  for (const Sample& sample : kSamples) _sampleLayouts.push_back(LayoutText(fonts, sample.font, sample.text, settings));
+  for (const Sample& sample : kSamples)
+    _sampleLayouts.push_back(LayoutText(fonts, sample.font, sample.text, settings));
   TextSettings small;
   small.fontSize = 13;
   small.boxWidth = 60;
   small.boxHeight = 40;
   small.alignment = TextAnchor::MiddleRight;
-  for (const Sample& sample : kSamples) _sampleLayouts.push_back(LayoutText(fonts, kFontSans, sample.language, small));
+  for (const Sample& sample : kSamples)
+    _sampleLayouts.push_back(LayoutText(fonts, kFontSans, sample.language, small));
 
   TextSettings label;
   label.fontSize = 14;
@@ -215,7 +221,8 @@ void DemoScene::Build(DrawList& list) {
   const float centres[3][3] = {{140, 300, 200}, {330, 180, 260}, {500, 110, 240}};
   for (int i = 0; i < 3; ++i) {
     splash.material = _splashMaterials[i];
-    AddTurnedQuad(list, splash, centres[i][0], centres[i][1], centres[i][2], 40.0f * static_cast<float>(i) + 15);
+    AddTurnedQuad(list, splash, centres[i][0], centres[i][1], centres[i][2],
+                  40.0f * static_cast<float>(i) + 15);
   }
 
   // A snapshot of the picture into a render target, drawn back as a thumbnail.
@@ -265,14 +272,15 @@ void DemoScene::Build(DrawList& list) {
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 8; ++col) {
       const float x = 668 + 72.0f * static_cast<float>(col), y = 520 - 37 + 66.0f * static_cast<float>(row);
-      BuildSlicedImage(mesh, {x, y, 64, 58}, Frame(32.0f * static_cast<float>((row + col) % 8), 64, 32, 32, 6), {},
-                       true, 1);
+      BuildSlicedImage(mesh, {x, y, 64, 58},
+                       Frame(32.0f * static_cast<float>((row + col) % 8), 64, 32, 32, 6), {}, true, 1);
     }
   }
   list.AddMesh(atlas, mesh);
   for (int row = 0; row < 4; ++row) {
     for (int col = 0; col < 8; ++col) {
-      const float x = 672 + 72.0f * static_cast<float>(col), y = 520 - 37 + 66.0f * static_cast<float>(row) + 18;
+      const float x = 672 + 72.0f * static_cast<float>(col),
+                  y = 520 - 37 + 66.0f * static_cast<float>(row) + 18;
       _text.Draw(list, _loadLayouts[static_cast<size_t>((row * 8 + col) % 40)], {x, y}, {1, 1, 1, 1});
     }
   }

@@ -36,10 +36,10 @@ class DemoScene {
   Renderer& _renderer;
   FontLibrary& _fonts;
   TextDrawer _text;
-  TextureId _atlas = 0;      // 256 x 256: a framed panel sprite and coloured tiles
-  TextureId _plain = 0;      // the plain picture
-  TextureId _colour = 0;     // its coloured version
-  TextureId _splash = 0;     // a splash shape (Alpha8)
+  TextureId _atlas = 0;   // 256 x 256: a framed panel sprite and coloured tiles
+  TextureId _plain = 0;   // the plain picture
+  TextureId _colour = 0;  // its coloured version
+  TextureId _splash = 0;  // a splash shape (Alpha8)
   RenderTargetId _snapshot = 0;
   std::shared_ptr<Material> _splashMaterials[3];
   std::vector<TextLayout> _sampleLayouts;

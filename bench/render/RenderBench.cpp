@@ -37,7 +37,8 @@ void Report(benchmark::State& state, const Engine::FrameStats& stats) {
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["quads"] = stats.quads;
   state.counters["textureBinds"] = stats.textureBinds;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 // range(0): 1 = each item's label right after its sprites (a list of items: a draw call per

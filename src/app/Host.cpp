@@ -1,15 +1,33 @@
 #include "Host.h"
 
 #include <cstdio>
+#include <fstream>
+#include <string>
 
 #include "ScriptRunner.h"
+#include "platform/anim/AnimComponents.h"
 #include "platform/core/Log.h"
 #include "platform/device/Paths.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "platform/ui/UiComponents.h"
 
 namespace WenloSoft::App {
+
+namespace {
+// Whether any line of the script is a `screenshot` command (read before the run starts, since
+// the GL context has to exist before the first texture is made).
+bool ScriptTakesScreenshots(const std::string& path) {
+  std::ifstream script(path);
+  std::string line;
+  while (std::getline(script, line)) {
+    size_t start = line.find_first_not_of(" \t");
+    if (start != std::string::npos && line.compare(start, 10, "screenshot") == 0) return true;
+  }
+  return false;
+}
+}  // namespace
 
 Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   if (!_commandLine.userDir.empty()) Engine::Paths::SetUserDataFolder(_commandLine.userDir);
@@ -18,19 +36,37 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   Engine::Log::SetEcho(!_commandLine.quiet);
   Engine::Log::OpenFile(user + "/tuffle.log");
 
+  // A script that takes screenshots needs GL even headless.
+  bool wantsScreenshots = !_commandLine.scriptPath.empty() && ScriptTakesScreenshots(_commandLine.scriptPath);
+
+  Engine::RegisterUiComponents();
+  Engine::RegisterAnimComponents();
+
   Engine::ApplicationOptions options;
+  if (!_commandLine.headless) options.clock = std::make_unique<Engine::RealClock>();
   options.seed = _commandLine.seed.value_or(0);
   options.screenWidth = _commandLine.screenWidth;
   options.screenHeight = _commandLine.screenHeight;
   _app = std::make_unique<Engine::Application>(std::move(options));
   Engine::SetApp(_app.get());
   _app->GetInput().AddSource(&_scriptedInput);
+  BackendChoice choice;
+  choice.window = !_commandLine.headless;
+  choice.offscreenGl = _commandLine.headless && wantsScreenshots;
+  choice.width = _commandLine.screenWidth;
+  choice.height = _commandLine.screenHeight;
+  _backends = std::make_unique<Backends>(*_app, choice);
+  if (choice.window && !_backends->hasWindow()) {
+    // No display: the same run goes on headless, under the manual clock.
+    _commandLine.headless = true;
+  }
   Engine::InstallSettings(Engine::SqliteSettingsStore::Open(user + "/settings.db"));
 }
 
 Host::~Host() {
   _app->GetInput().RemoveSource(&_scriptedInput);
   if (auto* scenes = _app->GetSceneSystem()) scenes->Shutdown();
+  _backends.reset();
   Engine::SetApp(nullptr);
   _app.reset();
   Engine::Log::OpenFile("");
@@ -50,19 +86,21 @@ bool Host::StartFirstScene() {
 
 int Host::RunScript() {
   ScriptRunner runner(*_app, _scriptedInput);
+  runner.screenshot = [this](const std::string& path) { return _backends->Screenshot(path); };
   return runner.RunFile(_commandLine.scriptPath);
 }
 
-int Host::RunHeadlessLoop() {
-  // Without a script the headless host plays until the game quits.
-  while (!_app->quitRequested()) _app->Tick();
+int Host::RunLoop() {
+  // In a window the real clock paces frames to the target rate; headless runs go as fast as
+  // they can under the manual clock. Both end when the game (or the window) asks to quit.
+  _app->Run();
   return 0;
 }
 
 int Host::Run() {
   if (!StartFirstScene()) return 1;
   if (!_commandLine.scriptPath.empty()) return RunScript();
-  return RunHeadlessLoop();
+  return RunLoop();
 }
 
 }  // namespace WenloSoft::App

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "Backends.h"
 #include "CommandLine.h"
 #include "platform/core/Application.h"
 #include "platform/input/ScriptedInput.h"
@@ -25,10 +26,11 @@ class Host {
  private:
   bool StartFirstScene();
   int RunScript();
-  int RunHeadlessLoop();
+  int RunLoop();
 
   CommandLine _commandLine;
   std::unique_ptr<Engine::Application> _app;
+  std::unique_ptr<Backends> _backends;
   Engine::ScriptedInput _scriptedInput;
 };
 

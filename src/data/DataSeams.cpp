@@ -1,6 +1,6 @@
 #include "data/DataSeams.h"
 
-#include "platform/core/Log.h"
+#include "frame/WLDebug.h"
 #include "platform/core/MainThread.h"
 
 namespace WenloSoft {
@@ -43,7 +43,7 @@ void RunAtNextFixedStep(std::function<void()> action) {
 
 namespace DataLog {
 // Becomes WLDebug::LogError once the frame's debug log exists.
-void Error(std::string_view text) { Engine::Log::Error(text); }
+void Error(std::string_view text) { WLDebug::LogError(text); }
 }  // namespace DataLog
 
 }  // namespace WenloSoft

@@ -18,8 +18,8 @@ using Engine::Json::Value;
 // JSON, is not an object or lacks the array.
 std::optional<Value> ReadListArray(std::string_view member, std::string_view text) {
   if (text.size() > AccountProperties::MAX_LIST_TEXT_BYTES) {
-    PlayerLog::Error(fmt::format("{}: the stored list text is {} bytes, more than {}; read as an empty list", member,
-                                 text.size(), AccountProperties::MAX_LIST_TEXT_BYTES));
+    PlayerLog::Error(fmt::format("{}: the stored list text is {} bytes, more than {}; read as an empty list",
+                                 member, text.size(), AccountProperties::MAX_LIST_TEXT_BYTES));
     return std::nullopt;
   }
   Engine::Json::ParseError error;
@@ -35,7 +35,8 @@ std::optional<Value> ReadListArray(std::string_view member, std::string_view tex
   }
   auto it = parsed->find(std::string(member));
   if (it == parsed->end() || !it->is_array()) {
-    PlayerLog::Error(fmt::format("{}: the stored list text has no array \"{}\"; read as an empty list", member, member));
+    PlayerLog::Error(
+        fmt::format("{}: the stored list text has no array \"{}\"; read as an empty list", member, member));
     return std::nullopt;
   }
   return std::move(*it);
@@ -44,18 +45,21 @@ std::optional<Value> ReadListArray(std::string_view member, std::string_view tex
 // A whole number that fits a level or an id, or none.
 std::optional<int32_t> ToInt32(const Value& value) {
   std::optional<int64_t> n = Engine::Json::ToWholeNumber(value);
-  if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max()) return std::nullopt;
+  if (!n || *n < std::numeric_limits<int32_t>::min() || *n > std::numeric_limits<int32_t>::max())
+    return std::nullopt;
   return static_cast<int32_t>(*n);
 }
 
 void ReportSkipped(std::string_view member, size_t skipped, size_t total) {
   if (skipped > 0)
-    PlayerLog::Error(fmt::format("{}: {} of {} entries are not whole numbers and were left out", member, skipped, total));
+    PlayerLog::Error(
+        fmt::format("{}: {} of {} entries are not whole numbers and were left out", member, skipped, total));
 }
 
 }  // namespace
 
-std::string AccountProperties::ConvertJsonDataFromList(std::string_view title, const std::vector<int32_t>& list) {
+std::string AccountProperties::ConvertJsonDataFromList(std::string_view title,
+                                                       const std::vector<int32_t>& list) {
   if (list.empty()) return {};
   Value array = Value::array();
   for (int32_t n : list) array.push_back(n);
@@ -64,7 +68,8 @@ std::string AccountProperties::ConvertJsonDataFromList(std::string_view title, c
   return Engine::Json::Write(root);
 }
 
-std::vector<int32_t> AccountProperties::ConvertListFromJsonData(std::string_view title, std::string_view text) {
+std::vector<int32_t> AccountProperties::ConvertListFromJsonData(std::string_view title,
+                                                                std::string_view text) {
   std::vector<int32_t> list;
   if (text.empty()) return list;
   std::optional<Value> array = ReadListArray(title, text);
@@ -72,8 +77,10 @@ std::vector<int32_t> AccountProperties::ConvertListFromJsonData(std::string_view
   list.reserve(array->size());
   size_t skipped = 0;
   for (const Value& element : *array) {
-    if (std::optional<int32_t> n = ToInt32(element)) list.push_back(*n);
-    else ++skipped;
+    if (std::optional<int32_t> n = ToInt32(element))
+      list.push_back(*n);
+    else
+      ++skipped;
   }
   ReportSkipped(title, skipped, array->size());
   return list;
@@ -105,8 +112,10 @@ std::vector<StageClearInfo> AccountProperties::ConvertStageClearInfoFromJsonData
       auto it = element.find("Index");
       if (it != element.end()) index = ToInt32(*it);
     }
-    if (index) list.push_back(StageClearInfo{*index});
-    else ++skipped;
+    if (index)
+      list.push_back(StageClearInfo{*index});
+    else
+      ++skipped;
   }
   ReportSkipped(KEY_HIDE_STAGE_INFO, skipped, array->size());
   return list;
@@ -117,7 +126,8 @@ std::string AccountProperties::ConvertJsonDataFromWallpaperOpenInfo() const {
 }
 
 std::vector<int32_t> AccountProperties::ConvertWallpaperOpenInfoFromJsonData() {
-  return ConvertListFromJsonData(KEY_WALLPAPER_OPEN_INFO, Engine::Settings().GetString(KEY_WALLPAPER_OPEN_INFO, ""));
+  return ConvertListFromJsonData(KEY_WALLPAPER_OPEN_INFO,
+                                 Engine::Settings().GetString(KEY_WALLPAPER_OPEN_INFO, ""));
 }
 
 std::string AccountProperties::ConvertJsonDataFromMusicOpenInfo() const {

@@ -104,7 +104,8 @@ class AccountProperties {
   static const WLData_stageHRow* GetSelectStageData();
 
   // Reports progress 100 for an achievement to the game service (see ProgressReporter.h).
-  void ReportProgress(const std::string& achievementId, ProgressDone onSuccess = {}, ProgressDone onFailed = {}) const;
+  void ReportProgress(const std::string& achievementId, ProgressDone onSuccess = {},
+                      ProgressDone onFailed = {}) const;
 
   // The level clamped into 1 .. the last level of the episode table (only the lower bound while
   // the table has no rows). The derived values look levels up through it.

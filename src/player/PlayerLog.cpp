@@ -1,9 +1,9 @@
 #include "player/PlayerLog.h"
 
-#include "platform/core/Log.h"
+#include "frame/WLDebug.h"
 
 namespace WenloSoft::PlayerLog {
-// Become WLDebug's warning and error lines once the frame's debug log is below this module.
-void Warning(std::string_view text) { Engine::Log::Warning(text); }
-void Error(std::string_view text) { Engine::Log::Error(text); }
+// Warnings follow the debug log's write switch; errors are always written.
+void Warning(std::string_view text) { WLDebug::LogWarning(text); }
+void Error(std::string_view text) { WLDebug::LogError(text); }
 }  // namespace WenloSoft::PlayerLog

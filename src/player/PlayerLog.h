@@ -1,5 +1,5 @@
-// The log lines of the player module (bad stored values, refused calls). One place, so the
-// switch to the game's debug log is one line per level. Used by every file of src/player.
+// The log lines of the player module (bad stored values, refused calls), written through the
+// game's debug log (WLDebug). Used by every file of src/player.
 #pragma once
 
 #include <string_view>

@@ -33,13 +33,14 @@ void ReportPlayerProgress(const std::string& achievementId, ProgressDone onSucce
 
 ProgressReporter ReportThrough(Engine::GameService& service) {
   return [&service](const std::string& achievementId, ProgressDone onSuccess, ProgressDone onFailed) {
-    service.UnlockAchievement(achievementId, [onSuccess = std::move(onSuccess), onFailed = std::move(onFailed)](bool ok) {
-      if (ok) {
-        if (onSuccess) onSuccess();
-      } else if (onFailed) {
-        onFailed();
-      }
-    });
+    service.UnlockAchievement(achievementId,
+                              [onSuccess = std::move(onSuccess), onFailed = std::move(onFailed)](bool ok) {
+                                if (ok) {
+                                  if (onSuccess) onSuccess();
+                                } else if (onFailed) {
+                                  onFailed();
+                                }
+                              });
   };
 }
 

@@ -1,11 +1,11 @@
 #include "stage/StageLog.h"
 
-#include "platform/core/Log.h"
+#include "frame/WLDebug.h"
 
 namespace WenloSoft::StageLog {
 
-void Info(std::string_view text) { Engine::Log::Info(text); }
-void Warning(std::string_view text) { Engine::Log::Warning(text); }
-void Error(std::string_view text) { Engine::Log::Error(text); }
+void Info(std::string_view text) { WLDebug::Log(text); }
+void Warning(std::string_view text) { WLDebug::LogWarning(text); }
+void Error(std::string_view text) { WLDebug::LogError(text); }
 
 }  // namespace WenloSoft::StageLog

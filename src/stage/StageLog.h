@@ -1,6 +1,5 @@
-// The stage's diagnostic lines, behind one pair of functions so the switch to the game's debug
-// log is one place. Error lines are always written; information lines too (they are rare: one
-// per stage set-up at most).
+// The stage's diagnostic lines, written through the game's debug log (WLDebug): error lines
+// always, information and warning lines while its write switch is on.
 #pragma once
 
 #include <string_view>

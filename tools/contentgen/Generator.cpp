@@ -55,8 +55,11 @@ bool BuildTables(const GenerateOptions& o, TableSet* out, std::string* error) {
 // Music clip names from the table; the game plays tracks by these names.
 std::vector<std::string> MusicNames(const ContentPlan& plan) {
   std::vector<std::string> names;
-  for (const auto& n : plan.music)
-    if (!n.empty() && std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  for (size_t i = 0; i < plan.music.size(); ++i) {
+    // A row without a usable name still gets a track, under a name of our own.
+    std::string n = plan.music[i].empty() ? fmt::format("bgm_{:02}", i + 1) : plan.music[i];
+    if (std::find(names.begin(), names.end(), n) == names.end()) names.push_back(n);
+  }
   if (names.empty())
     for (int i = 1; i <= kMusicMoods; ++i) names.push_back(fmt::format("bgm_{:02}", i));
   return names;
@@ -143,7 +146,7 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
   }
   TableSet tables;
   if (!BuildTables(o, &tables, error)) return false;
-  const ContentPlan plan = PlanFrom(tables);
+  ContentPlan plan = PlanFrom(tables);
   const bool tiny = o.size == PackSize::Tiny;
 
   ClipLoadOptions co;
@@ -168,10 +171,20 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
     req.theme = plan.pictureTheme.count(map) ? plan.pictureTheme.at(map) : 0;
     req.seed = o.seed;
     StageArt art;
-    bool done = ComposeStage(clips, req, &art) && WriteStage(resource, map, art);
-    if (done && !o.contactSheet.empty() && static_cast<size_t>(i) < kept.size()) {
+    // A scene whose pieces found no fair places is composed again from another stream.
+    bool done = false;
+    for (int attempt = 0; attempt < 4 && !done; ++attempt) {
+      req.seed = o.seed + static_cast<uint64_t>(attempt) * 1000003u;
+      done = ComposeStage(clips, req, &art);
+    }
+    done = done && WriteStage(resource, map, art);
+    // The contact sheet shows pictures spread over the whole game, one from each stretch.
+    const size_t n = plan.pictures.size(), k = kept.size();
+    for (size_t slot = 0; done && !o.contactSheet.empty() && slot < k; ++slot) {
+      if (static_cast<size_t>(i) != (k > 1 ? slot * (n - 1) / (k - 1) : 0)) continue;
       std::lock_guard<std::mutex> lock(keepMutex);
-      kept[static_cast<size_t>(i)] = std::move(art);
+      kept[slot] = std::move(art);
+      break;
     }
     progress.Tick();
     return done;
@@ -185,6 +198,9 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
 
   ScreenArtOptions so{o.out, o.seed, tiny, o.jobs};
   const auto music = MusicNames(plan);
+  // The music covers name each row's clip; a row without a usable name plays ours.
+  for (size_t i = 0; i < plan.music.size(); ++i)
+    if (plan.music[i].empty()) plan.music[i] = fmt::format("bgm_{:02}", i + 1);
   progress.Begin("screens, skin, sounds", 6);
   bool steps[] = {WriteSkin(o), WriteTitlePictures(clips, so), WriteLobbyArt(clips, plan, so), WritePictureSets(plan, so),
                   WriteWallpapers(clips, plan, so), WriteSounds(o, music, report)};

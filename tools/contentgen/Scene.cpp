@@ -85,12 +85,14 @@ const Clip& PickScenery(const ClipLibrary& lib, ClipRole role, Random& rnd, cons
 
 // Paints the backdrop and the scenery (everything but pieces and their covers) into `canvas`.
 double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Image& canvas,
-                    const std::vector<const Clip*>& reserved, double density) {
+                    const std::vector<const Clip*>& reserved, double density, double propShare = 1.0) {
   const int W = canvas.Width(), H = canvas.Height();
   cairo_surface_t* s = canvas.Surface();
   cairo_t* cr = cairo_create(s);
   const double horizon = PaintBackdrop(cr, pal, rnd, W, H);
-  const double k = H / 768.0;  // sizes are designed for the stage height
+  // Sizes are designed for the stage's 768-pixel height; a narrow (portrait) canvas keeps them
+  // to its width so a phone wallpaper is not filled by a few giant drawings.
+  const double k = std::min(H / 768.0, W / 1250.0 * 1.5);
   std::vector<Placed> placed;
   auto add = [&](ClipRole role, double depth, double height, bool shadow) {
     const Clip& c = PickScenery(lib, role, rnd, reserved);
@@ -117,7 +119,7 @@ double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Ima
     add(role, rnd.Range(0.25, 0.85), role == ClipRole::Person ? rnd.Range(170, 230) : rnd.Range(110, 170), true);
   }
   // Props: the everyday things a scene is cluttered with, among which the pieces hide.
-  int props = static_cast<int>(12 * density);
+  int props = static_cast<int>(12 * density * propShare);
   for (int i = 0; i < props; ++i)
     add(rnd.Chance(0.6) ? ClipRole::Thing : ClipRole::Plant, rnd.Range(0.2, 1.0), rnd.Range(70, 120), true);
   std::stable_sort(placed.begin(), placed.end(), [](const Placed& a, const Placed& b) { return a.baseY < b.baseY; });
@@ -171,6 +173,7 @@ struct PieceSlot {
   Rect box;        // where art sits
   bool covered = false;
   bool camouflage = false;
+  bool flipped = false;  // the icon faces the same way as the piece
 };
 
 }  // namespace
@@ -182,7 +185,8 @@ Image ComposeBackdropScene(const ClipLibrary& clips, int theme, uint64_t seed, i
   Image canvas(width, height);
   Random rnd = Random::For(seed, "backdrop", theme);
   // Fewer things on a narrow (portrait) canvas, so a phone wallpaper is not crowded.
-  PaintScenery(clips, PaletteOf(theme), rnd, canvas, {}, std::clamp(width / static_cast<double>(height) * 0.8, 0.5, 1.0));
+  // Landscapes without the clutter of everyday things.
+  PaintScenery(clips, PaletteOf(theme), rnd, canvas, {}, std::clamp(width / static_cast<double>(height) * 0.8, 0.5, 1.0), 0.25);
   return canvas;
 }
 
@@ -196,6 +200,8 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
   for (const auto& c : lib.Of(ClipRole::Thing)) pool.push_back(&c);
   for (const auto& c : lib.Of(ClipRole::Animal)) pool.push_back(&c);
   rnd.Shuffle(pool);
+  // Flowers and plants come last: spares for drawings that cannot be placed fairly.
+  for (const auto& c : lib.Of(ClipRole::Plant)) pool.push_back(&c);
   const int total = kEasyPieces + kHardPieces + kVeryHardPieces;
   if (static_cast<int>(pool.size()) < total) {
     Engine::Log::Error(fmt::format("contentgen: picture {} needs {} distinct drawings, only {} loaded", req.mapIndex, total, pool.size()));
@@ -205,7 +211,7 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
   for (int i = 0; i < total; ++i) {
     PieceLevel lv = i < kEasyPieces ? PieceLevel::Easy : i < kEasyPieces + kHardPieces ? PieceLevel::Hard : PieceLevel::VeryHard;
     int num = lv == PieceLevel::Easy ? i : lv == PieceLevel::Hard ? i - kEasyPieces : i - kEasyPieces - kHardPieces;
-    slots.push_back({lv, num, pool[static_cast<size_t>(i)], {}, {}, false, false});
+    slots.push_back({lv, num, pool[static_cast<size_t>(i)], {}, {}, false, false, false});
   }
   std::vector<const Clip*> reserved(pool.begin(), pool.begin() + total);
   size_t spare = static_cast<size_t>(total);
@@ -232,19 +238,27 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     slot.covered = slot.level == PieceLevel::Hard ? slot.number < 5 : slot.level == PieceLevel::VeryHard ? slot.number == 1 : false;
     slot.camouflage = slot.level == PieceLevel::VeryHard;
     bool placedOk = false;
+    const bool wantCover = slot.covered;
     for (int attempt = 0; attempt < 500 && !placedOk; ++attempt) {
+      // A hard piece that finds no good cover is hidden by being small in the open instead.
+      slot.covered = wantCover && attempt < 300;
       // A drawing that keeps failing (too thin to show enough, too wide to fit) gives its place
       // to a spare one.
       if (attempt > 0 && attempt % 60 == 0 && spare < pool.size()) {
         slot.clip = pool[spare++];
         reserved.push_back(slot.clip);
       }
-      double longest = rnd.Range(lo, hi) * k * (attempt > 250 ? 0.85 : 1.0);
-      Image art = Sized(*slot.clip, longest, rnd.Chance(0.5));
+      // Late attempts try a little smaller (to fit) and then a little larger (to show enough).
+      double longest = rnd.Range(lo, hi) * k * (attempt > 420 ? 1.35 : attempt > 250 ? 0.85 : 1.0);
+      const bool flip = rnd.Chance(0.5);
+      Image art = Sized(*slot.clip, longest, flip);
       // Thin drawings are scaled up until their short side is fair to find.
       int shortSide = std::min(art.Width(), art.Height());
       int minShort = slot.covered ? kMinPieceSide + 22 : kMinPieceSide + 6;
-      if (shortSide < minShort) art = Scaled(slot.clip->image, static_cast<double>(minShort) / std::min(slot.clip->image.Width(), slot.clip->image.Height()));
+      if (shortSide < minShort) {
+        art = Scaled(slot.clip->image, static_cast<double>(minShort) / std::min(slot.clip->image.Width(), slot.clip->image.Height()));
+        if (flip) art = Flip(art);
+      }
       if (art.Width() > W / 4 || art.Height() > (bottom - top) / 2) continue;
       // Things stand on the ground (their foot below the horizon); a few small ones may sit
       // higher up, on roofs and hills.
@@ -293,13 +307,16 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
           }
       }
       slot.art = std::move(art);
+      slot.flipped = flip;
       slot.box = box;
       taken.push_back(box);
       if (!coverArt.Empty()) DrawImage(coverCr, coverArt, coverBox.x, coverBox.y);
       placedOk = true;
     }
     if (!placedOk) {
-      Engine::Log::Error(fmt::format("contentgen: no room for piece {} of picture {}", slot.number, req.mapIndex));
+      static const char* kLevelNames[] = {"easy", "hard", "very hard"};
+      Engine::Log::Error(fmt::format("contentgen: no room for {} piece {} of picture {}", kLevelNames[static_cast<int>(slot.level)],
+                                     slot.number, req.mapIndex));
       cairo_destroy(coverCr);
       cairo_surface_destroy(coverSurface);
       return false;
@@ -357,7 +374,7 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     piece.number = slot.number;
     piece.rect = {slot.box.x + tight.x, slot.box.y + tight.y, tight.w, tight.h};
     piece.sprite = vis.Crop(tight);
-    piece.icon = FitInto(slot.clip->image, 88, 88, 1.0);
+    piece.icon = FitInto(slot.flipped ? Flip(slot.clip->image) : slot.clip->image, 88, 88, 1.0);
     piece.coverage = drawn > 0 ? 1 - visible / drawn : 0;
     piece.visibleArea = visible;
     piece.contrast = visible > 0 ? diff / visible : 0;

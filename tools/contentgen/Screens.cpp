@@ -304,7 +304,9 @@ bool WriteTitlePictures(const ClipLibrary& clips, const ScreenArtOptions& o) {
       double x = 120;
       for (int l = 0; l < 6; ++l) {
         double wd = fonts.Measure(cr, letters[l], Script::Latin, true, 170);
-        fonts.DrawCentered(cr, letters[l], Script::Latin, true, 170, x + wd / 2, 200 + (l % 2 ? -8 : 8), Color::Hex(colours[l]), white, 18);
+        // A dark rim under a white one: the letters stand out on any title background.
+        fonts.DrawCentered(cr, letters[l], Script::Latin, true, 170, x + wd / 2, 206 + (l % 2 ? -8 : 8), ink, ink, 30);
+        fonts.DrawCentered(cr, letters[l], Script::Latin, true, 170, x + wd / 2, 200 + (l % 2 ? -8 : 8), Color::Hex(colours[l]), white, 14);
         x += wd + 4;
       }
       if (i > 0) fonts.DrawCentered(cr, sl.name, sl.script, true, 64, 380, 320, ink, white, 10);

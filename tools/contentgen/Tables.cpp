@@ -362,6 +362,22 @@ TableSet DeriveFull(const TableSet& demo) {
   return Grow(demo, counts, 11);
 }
 
+bool SafeFileName(const std::string& name) {
+  if (name.empty() || name.size() > 64 || name[0] == '.' || name[0] == '-') return false;
+  return std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' || c == '.';
+  }) && name.find("..") == std::string::npos;
+}
+
+namespace {
+// Names from the tables become file names: anything that could leave its folder is refused.
+std::string Checked(std::string name, const char* what) {
+  if (name.empty() || name == "-999" || SafeFileName(name)) return name == "-999" ? std::string() : name;
+  Engine::Log::Warning(fmt::format("contentgen: ignoring the {} name '{}': only letters, digits, '_', '-' and '.' are allowed", what, name));
+  return {};
+}
+}  // namespace
+
 ContentPlan PlanFrom(const TableSet& t) {
   ContentPlan plan;
   std::map<int, const Value*> sets;
@@ -372,7 +388,12 @@ ContentPlan PlanFrom(const TableSet& t) {
     std::vector<int> out;
     for (int i = 1; i <= 15; ++i) {
       int p = RowInt(set, fmt::format("image_{}", i).c_str(), kEmpty);
-      if (p != kEmpty) out.push_back(p);
+      if (p == kEmpty) continue;
+      if (p < 0 || p > 999999) {
+        Engine::Log::Warning(fmt::format("contentgen: ignoring picture index {} of image set {}", p, RowInt(set, "id")));
+        continue;
+      }
+      out.push_back(p);
     }
     return out;
   };
@@ -384,10 +405,8 @@ ContentPlan PlanFrom(const TableSet& t) {
     ep.startLevel = RowInt(eps[i], "start_level", kEmpty);
     ep.endLevel = RowInt(eps[i], "end_level", kEmpty);
     ep.theme = (std::max(ep.id, 1) - 1) % 8;
-    ep.wallpaper = RowText(eps[i], "wallpaper");
-    ep.introMovie = RowText(eps[i], "intro_movie");
-    if (ep.wallpaper == "-999") ep.wallpaper.clear();
-    if (ep.introMovie == "-999") ep.introMovie.clear();
+    ep.wallpaper = Checked(RowText(eps[i], "wallpaper"), "wallpaper");
+    ep.introMovie = Checked(RowText(eps[i], "intro_movie"), "intro movie");
     if (!ep.comingSoon && ep.startLevel != kEmpty && ep.endLevel >= ep.startLevel && ep.endLevel - ep.startLevel < 10000)
       for (int l = ep.startLevel; l <= ep.endLevel; ++l) {
         auto st = stages.find(l);
@@ -416,7 +435,7 @@ ContentPlan PlanFrom(const TableSet& t) {
     auto pics = set == sets.end() ? std::vector<int>{} : picturesOf(*set->second);
     plan.stageFirstPicture.push_back(pics.empty() ? kEmpty : pics.front());
   }
-  for (const auto& r : t.Rows("music")) plan.music.push_back(RowText(r, "music"));
+  for (const auto& r : t.Rows("music")) plan.music.push_back(Checked(RowText(r, "music"), "music clip"));
   return plan;
 }
 

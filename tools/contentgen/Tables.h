@@ -54,7 +54,10 @@ struct ContentPlan {
   std::vector<std::string> music;     // clip names of the music rows, in table order
 };
 
+// Names read from the tables (wallpapers, videos, music clips) become file names; names that
+// could leave their folder or be read as an option are dropped with a warning.
 ContentPlan PlanFrom(const TableSet& tables);
+bool SafeFileName(const std::string& name);
 
 int RowInt(const Engine::Json::Value& row, const char* member, int fallback = 0);
 std::string RowText(const Engine::Json::Value& row, const char* member);

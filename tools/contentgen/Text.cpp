@@ -5,6 +5,7 @@
 #include FT_FREETYPE_H
 
 #include <filesystem>
+#include <mutex>
 
 #include <fmt/format.h>
 
@@ -32,15 +33,31 @@ FaceFile FileFor(Script script, bool bold) {
 
 const cairo_user_data_key_t kFaceKey{};
 
+// One FreeType library for the process, never closed: cairo keeps font faces in its own caches
+// after we let go of them and closes their FreeType faces later, which must find the library
+// still open.
+FT_Library SharedLibrary(std::mutex** lock) {
+  static std::mutex mutex;
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  *lock = &mutex;
+  return lib;
+}
+
 }  // namespace
 
-Fonts::Fonts() { _ok = FT_Init_FreeType(&_lib) == 0; }
+Fonts::Fonts() {
+  std::mutex* lock = nullptr;
+  _lib = SharedLibrary(&lock);
+  _ok = _lib != nullptr;
+}
 
 Fonts::~Fonts() {
   for (auto& [k, f] : _faces)
     if (f) cairo_font_face_destroy(f);
   _faces.clear();
-  if (_lib) FT_Done_FreeType(_lib);
 }
 
 cairo_font_face_t* Fonts::Face(Script script, bool bold) {
@@ -50,6 +67,9 @@ cairo_font_face_t* Fonts::Face(Script script, bool bold) {
   cairo_font_face_t* face = nullptr;
   FaceFile ff = FileFor(script, bold);
   FT_Face ft = nullptr;
+  std::mutex* lock = nullptr;
+  SharedLibrary(&lock);
+  std::unique_lock<std::mutex> guard(*lock);
   if (_ok && std::filesystem::exists(ff.path) && FT_New_Face(_lib, ff.path, ff.index, &ft) == 0) {
     face = cairo_ft_font_face_create_for_ft_face(ft, 0);
     // The FT face lives as long as the cairo face.

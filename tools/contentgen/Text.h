@@ -2,7 +2,7 @@
 // fonts through FreeType and cairo. The face is chosen per language slot and per string: the
 // CJK collection's Korean, Japanese, Simplified or Traditional face for those languages, Noto
 // Sans for the rest (the CJK faces lack Turkish and Vietnamese letters). One Fonts object per
-// thread: FreeType faces are not shared between threads.
+// thread: its faces are not shared between threads (the FreeType library behind them is).
 #pragma once
 
 #include <cairo.h>

@@ -1,5 +1,6 @@
 #include "contentgen/Video.h"
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -80,16 +81,16 @@ bool EncodeIntroVideo(const VideoRequest& req) {
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
 
+  // Close-on-exec on both ends: a second encoder started by another job must not inherit this
+  // pipe, or this ffmpeg would never see the end of its input.
   int pipeFd[2];
-  if (::pipe(pipeFd) != 0) {
+  if (::pipe2(pipeFd, O_CLOEXEC) != 0) {
     Engine::Log::Error(fmt::format("contentgen: cannot open a pipe to ffmpeg: {}", std::strerror(errno)));
     return false;
   }
   posix_spawn_file_actions_t fa;
   posix_spawn_file_actions_init(&fa);
-  posix_spawn_file_actions_adddup2(&fa, pipeFd[0], STDIN_FILENO);
-  posix_spawn_file_actions_addclose(&fa, pipeFd[1]);
-  posix_spawn_file_actions_addclose(&fa, pipeFd[0]);
+  posix_spawn_file_actions_adddup2(&fa, pipeFd[0], STDIN_FILENO);  // the copy on 0 stays open
   pid_t pid = 0;
   int rc = posix_spawnp(&pid, req.ffmpeg.c_str(), &fa, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&fa);

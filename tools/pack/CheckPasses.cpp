@@ -4,6 +4,7 @@
 #include <fmt/format.h>
 
 #include "pack/Check.h"
+#include "pack/ContentChecks.h"
 
 namespace Pack {
 
@@ -13,6 +14,8 @@ const std::vector<CheckPass>& CheckPasses() {
       {"manifests", "text manifests, platform manifests and the asset index agree with the archives", CheckManifests},
       {"dependencies", "declared dependencies exist and cover every reference to another archive", CheckDependencies},
       {"textures", "every KTX2 texture decodes", CheckTextures},
+      {"tables", "the data tables load and pass TableLint; every image set's pictures have stage objects", CheckTables},
+      {"stages", "stage objects: sprites, icons, piece rectangles, overlaps, piece sizes and contrast", CheckStages},
   };
   return passes;
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Application.h"
@@ -56,7 +57,9 @@ void Animator::SetController(std::shared_ptr<const AnimatorController> controlle
   if (isActiveAndEnabled()) ResetToDefaults();
 }
 
-const std::shared_ptr<const AnimatorController>& Animator::controller() const { return _controller; }
+const std::shared_ptr<const AnimatorController>& Animator::controller() const {
+  return _controller;
+}
 
 void Animator::Bind() {
   if (_bound) return;
@@ -64,15 +67,19 @@ void Animator::Bind() {
   std::shared_ptr<const AnimatorController> c;
   const std::string origin = gameObject() ? gameObject()->Path() : std::string("animator");
   if (!_controllerRef.empty()) {
-    if (auto asset = ResolveAsset<AnimatorControllerAsset>(_controllerRef)) c = asset->controller;
-    else Log::Error(fmt::format("Animator {}: controller \"{}\" not found", origin, _controllerRef.name));
+    if (auto asset = ResolveAsset<AnimatorControllerAsset>(_controllerRef))
+      c = asset->controller;
+    else
+      Log::Error(fmt::format("Animator {}: controller \"{}\" not found", origin, _controllerRef.name));
   } else if (_document.is_object()) {
     c = AnimatorController::Parse(_document, origin);
   }
   SetController(std::move(c));
 }
 
-void Animator::Awake() { Bind(); }
+void Animator::Awake() {
+  Bind();
+}
 
 void Animator::OnEnable() {
   Bind();
@@ -82,8 +89,10 @@ void Animator::OnEnable() {
 void Animator::ResetToDefaults() {
   if (!_controller) return;
   for (size_t i = 0; i < _params.size(); ++i)
-    _params[i] = _controller->parameters[i].type == ParamType::Trigger ? 0 : _controller->parameters[i].defaultValue;
-  for (size_t l = 0; l < _layers.size(); ++l) Enter(static_cast<int>(l), _controller->layers[l].defaultState, 0);
+    _params[i] =
+        _controller->parameters[i].type == ParamType::Trigger ? 0 : _controller->parameters[i].defaultValue;
+  for (size_t l = 0; l < _layers.size(); ++l)
+    Enter(static_cast<int>(l), _controller->layers[l].defaultState, 0);
 }
 
 void Animator::Enter(int layer, int state, double time) {
@@ -104,7 +113,8 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const int s = al.FindState(state);
     if (s < 0) continue;
     if (!std::isfinite(normalizedTime) || normalizedTime < 0) normalizedTime = 0;
-    Enter(static_cast<int>(l), s, static_cast<double>(normalizedTime) * al.states[static_cast<size_t>(s)].Duration());
+    Enter(static_cast<int>(l), s,
+          static_cast<double>(normalizedTime) * al.states[static_cast<size_t>(s)].Duration());
     _playedFrame = App().GetTime().frameCount();
     return true;
   }
@@ -130,7 +140,9 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
   return info;
 }
 
-int Animator::ParamIndex(std::string_view name) const { return _controller ? _controller->FindParameter(name) : -1; }
+int Animator::ParamIndex(std::string_view name) const {
+  return _controller ? _controller->FindParameter(name) : -1;
+}
 
 void Animator::SetTrigger(const std::string& name) {
   Bind();
@@ -161,12 +173,24 @@ bool Animator::ConditionsHold(const AnimTransition& t) const {
     const float v = _params[static_cast<size_t>(c.parameter)];
     bool ok = false;
     switch (c.mode) {
-      case ConditionMode::If: ok = v != 0; break;
-      case ConditionMode::IfNot: ok = v == 0; break;
-      case ConditionMode::Greater: ok = v > c.threshold; break;
-      case ConditionMode::Less: ok = v < c.threshold; break;
-      case ConditionMode::Equals: ok = v == c.threshold; break;
-      case ConditionMode::NotEqual: ok = v != c.threshold; break;
+      case ConditionMode::If:
+        ok = v != 0;
+        break;
+      case ConditionMode::IfNot:
+        ok = v == 0;
+        break;
+      case ConditionMode::Greater:
+        ok = v > c.threshold;
+        break;
+      case ConditionMode::Less:
+        ok = v < c.threshold;
+        break;
+      case ConditionMode::Equals:
+        ok = v == c.threshold;
+        break;
+      case ConditionMode::NotEqual:
+        ok = v != c.threshold;
+        break;
     }
     if (!ok) return false;
   }
@@ -201,6 +225,10 @@ void Animator::TakeTransitions(int layer) {
     consider(al.anyStateTransitions, true);
     if (!taken) consider(s.transitions, false);
     if (!taken) return;
+    // The state being left shows its pose at the moment it is left (its exit time), so a
+    // state's last key is never skipped by a transition.
+    if (taken->hasExitTime) ls.time = std::min(ls.time, static_cast<double>(taken->exitTime) * s.Duration());
+    ApplyPose(layer);
     ConsumeTriggers(*taken);
     ls.state = taken->to;
     ls.time = carry > 0 ? carry : 0;
@@ -224,8 +252,10 @@ void Animator::ApplyPose(int layer) {
   const AnimState& s = _controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(ls.state)];
   const float length = s.clip.length;
   float t = static_cast<float>(ls.time);
-  if (s.loop && length > 0) t = std::fmod(t, length);
-  else if (t > length) t = length;
+  if (s.loop && length > 0)
+    t = std::fmod(t, length);
+  else if (t > length)
+    t = length;
   for (const AnimTrack& track : s.clip.tracks) {
     GameObject* o = Resolve(track.path);
     if (!o) continue;
@@ -233,14 +263,26 @@ void Animator::ApplyPose(int layer) {
     const float* v = k.value;
     RectTransform& r = o->rectTransform();
     switch (track.property) {
-      case AnimProperty::Position: r.SetLocalPosition({v[0], v[1], v[2]}); break;
-      case AnimProperty::AnchoredPosition: r.SetAnchoredPosition({v[0], v[1]}); break;
-      case AnimProperty::SizeDelta: r.SetSizeDelta({v[0], v[1]}); break;
-      case AnimProperty::Scale: r.SetLocalScale({v[0], v[1], v[2]}); break;
-      case AnimProperty::Rotation: r.SetLocalRotation(v[0]); break;
+      case AnimProperty::Position:
+        r.SetLocalPosition({v[0], v[1], v[2]});
+        break;
+      case AnimProperty::AnchoredPosition:
+        r.SetAnchoredPosition({v[0], v[1]});
+        break;
+      case AnimProperty::SizeDelta:
+        r.SetSizeDelta({v[0], v[1]});
+        break;
+      case AnimProperty::Scale:
+        r.SetLocalScale({v[0], v[1], v[2]});
+        break;
+      case AnimProperty::Rotation:
+        r.SetLocalRotation(v[0]);
+        break;
       case AnimProperty::Alpha:
-        if (auto* g = o->GetComponent<CanvasGroup>()) g->alpha = v[0];
-        else if (auto* graphic = o->GetComponent<Graphic>()) graphic->color.a = v[0];
+        if (auto* g = o->GetComponent<CanvasGroup>())
+          g->alpha = v[0];
+        else if (auto* graphic = o->GetComponent<Graphic>())
+          graphic->color.a = v[0];
         break;
       case AnimProperty::Color:
         if (auto* graphic = o->GetComponent<Graphic>()) graphic->color = {v[0], v[1], v[2], v[3]};

@@ -87,8 +87,8 @@ class Animator : public Component, public ITransitionAnimator {
   GameObject* Resolve(const std::string& path);
   int ParamIndex(std::string_view name) const;
 
-  Json::Value _document;       // inline controller as read
-  AssetRef _controllerRef;     // or a reference
+  Json::Value _document;    // inline controller as read
+  AssetRef _controllerRef;  // or a reference
   std::shared_ptr<const AnimatorController> _controller;
   std::vector<LayerState> _layers;
   std::vector<float> _params;

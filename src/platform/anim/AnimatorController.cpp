@@ -13,7 +13,9 @@ namespace {
 
 struct Parser {
   std::string origin;
-  void Fault(const std::string& what) const { Log::Error(fmt::format("Animator controller {}: {}", origin, what)); }
+  void Fault(const std::string& what) const {
+    Log::Error(fmt::format("Animator controller {}: {}", origin, what));
+  }
 };
 
 bool PropertyFromName(std::string_view name, AnimProperty& out, int& components) {
@@ -22,10 +24,10 @@ bool PropertyFromName(std::string_view name, AnimProperty& out, int& components)
     AnimProperty property;
     int components;
   } table[] = {
-      {"position", AnimProperty::Position, 3},   {"anchoredPosition", AnimProperty::AnchoredPosition, 2},
-      {"sizeDelta", AnimProperty::SizeDelta, 2}, {"scale", AnimProperty::Scale, 3},
-      {"rotation", AnimProperty::Rotation, 1},   {"alpha", AnimProperty::Alpha, 1},
-      {"color", AnimProperty::Color, 4},         {"active", AnimProperty::Active, 1},
+      {"position", AnimProperty::Position, 3},     {"anchoredPosition", AnimProperty::AnchoredPosition, 2},
+      {"sizeDelta", AnimProperty::SizeDelta, 2},   {"scale", AnimProperty::Scale, 3},
+      {"rotation", AnimProperty::Rotation, 1},     {"alpha", AnimProperty::Alpha, 1},
+      {"color", AnimProperty::Color, 4},           {"active", AnimProperty::Active, 1},
       {"fillAmount", AnimProperty::FillAmount, 1},
   };
   for (const auto& e : table)
@@ -82,7 +84,8 @@ bool ReadKey(const Json::Value& k, int components, AnimKey& out) {
   }
   if (numbers.size() < 2) return false;
   out.time = numbers[0];
-  for (int i = 0; i < components && i + 1 < static_cast<int>(numbers.size()); ++i) out.value[i] = numbers[static_cast<size_t>(i) + 1];
+  for (int i = 0; i < components && i + 1 < static_cast<int>(numbers.size()); ++i)
+    out.value[i] = numbers[static_cast<size_t>(i) + 1];
   return true;
 }
 
@@ -114,8 +117,10 @@ AnimClip ReadClip(const Json::Value& c, const Parser& p, const std::string& wher
       continue;
     }
     const std::string interp = StringMember(t, "interpolation");
-    if (interp == "step" || track.property == AnimProperty::Active) track.interpolation = AnimInterpolation::Step;
-    else if (interp == "smooth") track.interpolation = AnimInterpolation::Smooth;
+    if (interp == "step" || track.property == AnimProperty::Active)
+      track.interpolation = AnimInterpolation::Step;
+    else if (interp == "smooth")
+      track.interpolation = AnimInterpolation::Smooth;
     auto keys = t.find("keys");
     if (keys == t.end() || !keys->is_array() || keys->empty()) {
       p.Fault(at + ": no keys");
@@ -145,9 +150,8 @@ AnimClip ReadClip(const Json::Value& c, const Parser& p, const std::string& wher
 
 bool ReadConditionMode(std::string_view s, ConditionMode& out) {
   static constexpr std::pair<std::string_view, ConditionMode> table[] = {
-      {"if", ConditionMode::If},           {"ifNot", ConditionMode::IfNot}, {"greater", ConditionMode::Greater},
-      {"less", ConditionMode::Less},       {"equals", ConditionMode::Equals},
-      {"notEqual", ConditionMode::NotEqual},
+      {"if", ConditionMode::If},     {"ifNot", ConditionMode::IfNot},   {"greater", ConditionMode::Greater},
+      {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals}, {"notEqual", ConditionMode::NotEqual},
   };
   for (const auto& [n, m] : table)
     if (n == s) {
@@ -164,8 +168,8 @@ struct PendingTransition {
   std::string where;
 };
 
-std::vector<PendingTransition> ReadTransitions(const Json::Value& list, const AnimatorController& c, const Parser& p,
-                                               const std::string& where) {
+std::vector<PendingTransition> ReadTransitions(const Json::Value& list, const AnimatorController& c,
+                                               const Parser& p, const std::string& where) {
   std::vector<PendingTransition> out;
   if (!list.is_array()) {
     p.Fault(where + ": transitions is not an array");
@@ -194,7 +198,8 @@ std::vector<PendingTransition> ReadTransitions(const Json::Value& list, const An
         AnimCondition cond;
         const std::string name = cj.is_object() ? StringMember(cj, "parameter") : std::string();
         cond.parameter = c.FindParameter(name);
-        if (cond.parameter < 0 || !ReadConditionMode(cj.is_object() ? StringMember(cj, "mode") : "", cond.mode)) {
+        if (cond.parameter < 0 ||
+            !ReadConditionMode(cj.is_object() ? StringMember(cj, "mode") : "", cond.mode)) {
           p.Fault(fmt::format("{}: a condition names no known parameter (\"{}\") or mode", at, name));
           ok = false;
           break;
@@ -213,8 +218,8 @@ std::vector<PendingTransition> ReadTransitions(const Json::Value& list, const An
   return out;
 }
 
-void Resolve(std::vector<PendingTransition>& pending, const AnimLayer& layer, std::vector<AnimTransition>& out,
-             const Parser& p) {
+void Resolve(std::vector<PendingTransition>& pending, const AnimLayer& layer,
+             std::vector<AnimTransition>& out, const Parser& p) {
   for (auto& t : pending) {
     t.transition.to = layer.FindState(t.to);
     if (t.transition.to < 0) {
@@ -257,7 +262,8 @@ int AnimatorController::FindParameter(std::string_view n) const {
   return -1;
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::string_view text, std::string_view origin) {
+std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::string_view text,
+                                                                        std::string_view origin) {
   Json::ParseError error;
   auto doc = Json::Parse(text, &error);
   if (!doc) {
@@ -267,7 +273,8 @@ std::shared_ptr<const AnimatorController> AnimatorController::ParseText(std::str
   return Parse(*doc, origin);
 }
 
-std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json::Value& doc, std::string_view origin) {
+std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json::Value& doc,
+                                                                    std::string_view origin) {
   Parser p{std::string(origin)};
   if (!doc.is_object()) {
     p.Fault("the document is not an object");
@@ -283,10 +290,14 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json::
         p.Fault(fmt::format("parameter \"{}\" has no name or an unknown type \"{}\"", param.name, type));
         continue;
       }
-      param.type = type == "bool" ? ParamType::Bool : type == "trigger" ? ParamType::Trigger : ParamType::Float;
+      param.type = type == "bool"      ? ParamType::Bool
+                   : type == "trigger" ? ParamType::Trigger
+                                       : ParamType::Float;
       if (auto d = pj.find("default"); d != pj.end()) {
-        if (d->is_boolean()) param.defaultValue = d->get<bool>() ? 1.0f : 0.0f;
-        else if (d->is_number()) param.defaultValue = NumberMember(pj, "default", 0);
+        if (d->is_boolean())
+          param.defaultValue = d->get<bool>() ? 1.0f : 0.0f;
+        else if (d->is_number())
+          param.defaultValue = NumberMember(pj, "default", 0);
       }
       c->parameters.push_back(std::move(param));
     }
@@ -330,14 +341,16 @@ std::shared_ptr<const AnimatorController> AnimatorController::Parse(const Json::
       p.Fault(fmt::format("layer {} has no state", li));
       continue;
     }
-    for (size_t s = 0; s < layer.states.size(); ++s) Resolve(pending[s], layer, layer.states[s].transitions, p);
+    for (size_t s = 0; s < layer.states.size(); ++s)
+      Resolve(pending[s], layer, layer.states[s].transitions, p);
     if (auto any = lj.find("anyStateTransitions"); any != lj.end()) {
       auto anyPending = ReadTransitions(*any, *c, p, "any state");
       Resolve(anyPending, layer, layer.anyStateTransitions, p);
     }
     const std::string def = StringMember(lj, "defaultState");
     layer.defaultState = def.empty() ? 0 : std::max(0, layer.FindState(def));
-    if (!def.empty() && layer.FindState(def) < 0) p.Fault(fmt::format("no default state \"{}\"; the first is used", def));
+    if (!def.empty() && layer.FindState(def) < 0)
+      p.Fault(fmt::format("no default state \"{}\"; the first is used", def));
     c->layers.push_back(std::move(layer));
   }
   if (c->layers.empty()) {

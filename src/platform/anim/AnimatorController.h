@@ -37,7 +37,17 @@
 
 namespace Engine {
 
-enum class AnimProperty { Position, AnchoredPosition, SizeDelta, Scale, Rotation, Alpha, Color, Active, FillAmount };
+enum class AnimProperty {
+  Position,
+  AnchoredPosition,
+  SizeDelta,
+  Scale,
+  Rotation,
+  Alpha,
+  Color,
+  Active,
+  FillAmount
+};
 enum class AnimInterpolation { Linear, Step, Smooth };
 
 struct AnimKey {
@@ -104,7 +114,8 @@ struct AnimLayer {
 class AnimatorController {
  public:
   // Answers none (logged with origin) when the document is not an object or has no state.
-  static std::shared_ptr<const AnimatorController> Parse(const Json::Value& document, std::string_view origin);
+  static std::shared_ptr<const AnimatorController> Parse(const Json::Value& document,
+                                                         std::string_view origin);
   static std::shared_ptr<const AnimatorController> ParseText(std::string_view text, std::string_view origin);
 
   std::vector<AnimParameter> parameters;

@@ -15,10 +15,18 @@ namespace Engine {
 namespace {
 constexpr double kEpsilon = 1e-6;
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-Vector2 Lerp(Vector2 a, Vector2 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)}; }
-Vector3 Lerp(Vector3 a, Vector3 b, float t) { return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)}; }
-Color Lerp(Color a, Color b, float t) { return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)}; }
+float Lerp(float a, float b, float t) {
+  return a + (b - a) * t;
+}
+Vector2 Lerp(Vector2 a, Vector2 b, float t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t)};
+}
+Vector3 Lerp(Vector3 a, Vector3 b, float t) {
+  return {Lerp(a.x, b.x, t), Lerp(a.y, b.y, t), Lerp(a.z, b.z, t)};
+}
+Color Lerp(Color a, Color b, float t) {
+  return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
+}
 }  // namespace
 
 struct TweenCore {
@@ -110,8 +118,8 @@ struct ValueTween final : TweenCore {
 };
 
 template <class T>
-Tween Make(std::function<T()> getter, std::function<void(T)> setter, T to, double duration, const void* target,
-           const void* owner, LifeToken life) {
+Tween Make(std::function<T()> getter, std::function<void(T)> setter, T to, double duration,
+           const void* target, const void* owner, LifeToken life) {
   auto core = std::make_shared<ValueTween<T>>();
   core->get = std::move(getter);
   core->set = std::move(setter);
@@ -154,11 +162,15 @@ Tween& Tween::OnComplete(std::function<void()> action) {
   if (_core) _core->onComplete = std::move(action);
   return *this;
 }
-bool Tween::IsActive() const { return _core && !_core->dead; }
+bool Tween::IsActive() const {
+  return _core && !_core->dead;
+}
 void Tween::Kill(bool complete) {
   if (!_core || _core->dead) return;
-  if (complete) _core->Finish(true);
-  else _core->dead = true;
+  if (complete)
+    _core->Finish(true);
+  else
+    _core->dead = true;
 }
 
 // ---------------------------------------------------------------- shortcuts
@@ -170,15 +182,15 @@ Tween Float(std::function<float()> getter, std::function<void(float)> setter, fl
   return Make<float>(std::move(getter), std::move(setter), to, duration, target, nullptr, std::move(life));
 }
 
-Tween Vector2To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to, double duration,
-                const void* target, LifeToken life) {
+Tween Vector2To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 to,
+                double duration, const void* target, LifeToken life) {
   return Make<Vector2>(std::move(getter), std::move(setter), to, duration, target, nullptr, std::move(life));
 }
 
 Tween LocalMove(GameObject& o, Vector3 to, double duration) {
   RectTransform* r = &o.rectTransform();
-  return Make<Vector3>([r] { return r->localPosition(); }, [r](Vector3 v) { r->SetLocalPosition(v); }, to, duration,
-                       &o, nullptr, o.lifeToken());
+  return Make<Vector3>([r] { return r->localPosition(); }, [r](Vector3 v) { r->SetLocalPosition(v); }, to,
+                       duration, &o, nullptr, o.lifeToken());
 }
 Tween Move(GameObject& o, Vector3 to, double duration) {
   RectTransform* r = &o.rectTransform();
@@ -187,46 +199,50 @@ Tween Move(GameObject& o, Vector3 to, double duration) {
 }
 Tween AnchorPos(GameObject& o, Vector2 to, double duration) {
   RectTransform* r = &o.rectTransform();
-  return Make<Vector2>([r] { return r->anchoredPosition(); }, [r](Vector2 v) { r->SetAnchoredPosition(v); }, to,
-                       duration, &o, nullptr, o.lifeToken());
+  return Make<Vector2>([r] { return r->anchoredPosition(); }, [r](Vector2 v) { r->SetAnchoredPosition(v); },
+                       to, duration, &o, nullptr, o.lifeToken());
 }
 Tween Scale(GameObject& o, Vector3 to, double duration) {
   RectTransform* r = &o.rectTransform();
-  return Make<Vector3>([r] { return r->localScale(); }, [r](Vector3 v) { r->SetLocalScale(v); }, to, duration, &o,
-                       nullptr, o.lifeToken());
+  return Make<Vector3>([r] { return r->localScale(); }, [r](Vector3 v) { r->SetLocalScale(v); }, to, duration,
+                       &o, nullptr, o.lifeToken());
 }
 Tween Rotate(GameObject& o, float z, double duration) {
   RectTransform* r = &o.rectTransform();
-  return Make<float>([r] { return r->localRotation(); }, [r](float v) { r->SetLocalRotation(v); }, z, duration, &o,
-                     nullptr, o.lifeToken());
+  return Make<float>([r] { return r->localRotation(); }, [r](float v) { r->SetLocalRotation(v); }, z,
+                     duration, &o, nullptr, o.lifeToken());
 }
 Tween Fade(CanvasGroup& g, float to, double duration) {
   CanvasGroup* p = &g;
-  return Make<float>([p] { return p->alpha; }, [p](float v) { p->alpha = v; }, to, duration, &g, g.gameObject(),
-                     g.lifeToken());
+  return Make<float>([p] { return p->alpha; }, [p](float v) { p->alpha = v; }, to, duration, &g,
+                     g.gameObject(), g.lifeToken());
 }
 Tween Fade(Graphic& g, float to, double duration) {
   Graphic* p = &g;
-  return Make<float>([p] { return p->color.a; }, [p](float v) { p->color.a = v; }, to, duration, &g, g.gameObject(),
-                     g.lifeToken());
+  return Make<float>([p] { return p->color.a; }, [p](float v) { p->color.a = v; }, to, duration, &g,
+                     g.gameObject(), g.lifeToken());
 }
 Tween ColorTo(Graphic& g, Color to, double duration) {
   Graphic* p = &g;
-  return Make<Color>([p] { return p->color; }, [p](Color v) { p->color = v; }, to, duration, &g, g.gameObject(),
-                     g.lifeToken());
+  return Make<Color>([p] { return p->color; }, [p](Color v) { p->color = v; }, to, duration, &g,
+                     g.gameObject(), g.lifeToken());
 }
 Tween FillAmount(Image& image, float to, double duration) {
   Image* p = &image;
-  return Make<float>([p] { return p->fillAmount; }, [p](float v) { p->SetFillAmount(v); }, to, duration, &image,
-                     image.gameObject(), image.lifeToken());
+  return Make<float>([p] { return p->fillAmount; }, [p](float v) { p->SetFillAmount(v); }, to, duration,
+                     &image, image.gameObject(), image.lifeToken());
 }
 
 int Kill(const void* target, bool complete) {
-  if (!target) return 0;
-  return TweenRunner::Instance().Kill(target, complete);
+  // Never makes a runner: killing from a destructor during shutdown must not build objects.
+  TweenRunner* runner = TweenRunner::Existing();
+  return target && runner ? runner->Kill(target, complete) : 0;
 }
 
-int ActiveCount() { return TweenRunner::Instance().ActiveCount(); }
+int ActiveCount() {
+  TweenRunner* runner = TweenRunner::Existing();
+  return runner ? runner->ActiveCount() : 0;
+}
 
 }  // namespace Tweens
 
@@ -243,10 +259,17 @@ RunnerSlot& Slot() {
 }
 }  // namespace
 
+TweenRunner* TweenRunner::Existing() {
+  RunnerSlot& slot = Slot();
+  TweenRunner* r = slot.runner.get();
+  if (!r || r->IsDestroyed() || !HasApp() || slot.manager != &Scenes()) return nullptr;
+  return r;
+}
+
 TweenRunner& TweenRunner::Instance() {
   RunnerSlot& slot = Slot();
+  if (TweenRunner* r = Existing()) return *r;
   SceneManager& scenes = Scenes();
-  if (TweenRunner* r = slot.runner.get(); r && slot.manager == &scenes && !r->IsDestroyed()) return *r;
   GameObject* host = GameObject::Create("[Tweens]");
   GameObject::DontDestroyOnLoad(host);
   TweenRunner* runner = host->AddComponent<TweenRunner>();
@@ -255,7 +278,9 @@ TweenRunner& TweenRunner::Instance() {
   return *runner;
 }
 
-void TweenRunner::Add(std::shared_ptr<TweenCore> core) { _tweens.push_back(std::move(core)); }
+void TweenRunner::Add(std::shared_ptr<TweenCore> core) {
+  _tweens.push_back(std::move(core));
+}
 
 int TweenRunner::Kill(const void* target, bool complete) {
   int n = 0;
@@ -264,14 +289,17 @@ int TweenRunner::Kill(const void* target, bool complete) {
     auto core = _tweens[i];
     if (core->dead || (core->target != target && core->owner != target)) continue;
     ++n;
-    if (complete) core->Finish(true);
-    else core->dead = true;
+    if (complete)
+      core->Finish(true);
+    else
+      core->dead = true;
   }
   return n;
 }
 
 int TweenRunner::ActiveCount() const {
-  return static_cast<int>(std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return !t->dead; }));
+  return static_cast<int>(
+      std::count_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return !t->dead; }));
 }
 
 void TweenRunner::Update() {
@@ -286,7 +314,8 @@ void TweenRunner::Update() {
     auto keep = _tweens[i];  // completion actions may kill or add
     core->Advance(core->unscaled ? unscaled : scaled);
   }
-  _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return t->dead; }), _tweens.end());
+  _tweens.erase(std::remove_if(_tweens.begin(), _tweens.end(), [](const auto& t) { return t->dead; }),
+                _tweens.end());
 }
 
 void TweenRunner::OnDestroy() {

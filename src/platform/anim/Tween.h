@@ -86,6 +86,8 @@ int ActiveCount();
 class TweenRunner : public Component {
  public:
   static TweenRunner& Instance();
+  // The current application's runner, or none when no tween was made yet.
+  static TweenRunner* Existing();
   void Add(std::shared_ptr<TweenCore> core);
   int Kill(const void* target, bool complete);
   int ActiveCount() const;

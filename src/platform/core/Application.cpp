@@ -1,6 +1,9 @@
 #include "platform/core/Application.h"
 
 #include <algorithm>
+#include <chrono>
+#include <exception>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -32,14 +35,33 @@ Application::~Application() {
 }
 
 void Application::Tick() {
+  using Steady = std::chrono::steady_clock;
+  auto mark = Steady::now();
+  const auto start = mark;
+  // Elapsed microseconds since the previous mark (the profile uses the real clock even under
+  // the manual one: it measures cost, not game time).
+  auto lap = [&mark] {
+    auto now = Steady::now();
+    double us = std::chrono::duration<double, std::micro>(now - mark).count();
+    mark = now;
+    return us;
+  };
   BeginFrame();
   ReadInput();
+  _profile.readInput = lap();
   RunFixedSteps();
+  _profile.fixedSteps = lap();
   RunUpdate();
+  _profile.update = lap();
   RunRoutines();
+  _profile.routines = lap();
   RunLateUpdate();
+  _profile.lateUpdate = lap();
   RunEndOfFrame();
+  _profile.endOfFrame = lap();
   Render();
+  _profile.render = lap();
+  _profile.total = std::chrono::duration<double, std::micro>(mark - start).count();
 }
 
 void Application::RunFrames(int n) {
@@ -71,6 +93,11 @@ void Application::BeginFrame() {
 void Application::ReadInput() {
   MainThread::Drain();
   _input.BeginFrame(_time._unscaledDeltaTime);
+  // By index: a listener may add or remove listeners; removed ones are compacted afterwards.
+  for (size_t i = 0; i < _frameStartListeners.size(); ++i) {
+    if (_frameStartListeners[i].call) _frameStartListeners[i].call(_time._unscaledDeltaTime);
+  }
+  std::erase_if(_frameStartListeners, [](const FrameStartEntry& e) { return !e.call; });
 }
 
 void Application::RunFixedSteps() {
@@ -90,7 +117,14 @@ void Application::RunFixedSteps() {
     _inFixedStep = true;
     // Index walk: listeners added during the step wait in _fixedListenersAdded.
     for (size_t i = 0; i < _fixedListeners.size(); ++i) {
-      if (!_fixedListeners[i].removed && _fixedListeners[i].call) _fixedListeners[i].call();
+      if (_fixedListeners[i].removed || !_fixedListeners[i].call) continue;
+      try {
+        _fixedListeners[i].call();
+      } catch (const std::exception& e) {
+        Log::Write(LogLevel::Exception, std::string("Fixed step: ") + e.what());
+      } catch (...) {
+        Log::Write(LogLevel::Exception, "Fixed step: unknown exception");
+      }
     }
     _inFixedStep = false;
     if (!_fixedListenersRemoved.empty()) {
@@ -166,13 +200,19 @@ void Application::SetScreenSize(int width, int height) {
 
 int Application::AddFocusListener(StateListener listener) {
   int handle = _nextListener++;
-  _stateListeners.push_back({handle, true, std::move(listener)});
+  _stateListeners.push_back({handle, StateKind::Focus, std::move(listener)});
   return handle;
 }
 
 int Application::AddPauseListener(StateListener listener) {
   int handle = _nextListener++;
-  _stateListeners.push_back({handle, false, std::move(listener)});
+  _stateListeners.push_back({handle, StateKind::Pause, std::move(listener)});
+  return handle;
+}
+
+int Application::AddQuitListener(StateListener listener) {
+  int handle = _nextListener++;
+  _stateListeners.push_back({handle, StateKind::Quit, std::move(listener)});
   return handle;
 }
 
@@ -180,16 +220,30 @@ void Application::RemoveStateListener(int handle) {
   std::erase_if(_stateListeners, [handle](const StateEntry& e) { return e.handle == handle; });
 }
 
-void Application::NotifyFocus(bool hasFocus) {
+void Application::NotifyState(StateKind kind, bool value) {
   auto copy = _stateListeners;  // listeners may remove themselves
   for (auto& e : copy)
-    if (e.focus && e.call) e.call(hasFocus);
+    if (e.kind == kind && e.call) e.call(value);
 }
 
-void Application::NotifyPause(bool paused) {
-  auto copy = _stateListeners;
-  for (auto& e : copy)
-    if (!e.focus && e.call) e.call(paused);
+void Application::NotifyFocus(bool hasFocus) { NotifyState(StateKind::Focus, hasFocus); }
+void Application::NotifyPause(bool paused) { NotifyState(StateKind::Pause, paused); }
+
+void Application::Quit() {
+  if (_quitRequested) return;
+  _quitRequested = true;
+  NotifyState(StateKind::Quit, true);
+}
+
+int Application::AddFrameStartListener(std::function<void(double)> listener) {
+  int handle = _nextListener++;
+  _frameStartListeners.push_back({handle, std::move(listener)});
+  return handle;
+}
+
+void Application::RemoveFrameStartListener(int handle) {
+  for (auto& e : _frameStartListeners)
+    if (e.handle == handle) e.call = nullptr;  // compacted after the current frame's calls
 }
 
 namespace {

@@ -15,7 +15,8 @@
 //   7. EndOfFrame       routines waiting for the end of the frame, then deferred destruction and
 //                       scene activation (the scene system's end-of-frame work)
 //   8. Render           the render hook, when one is set
-// Idle frames (nothing due) do not allocate.
+// Idle frames (nothing due) do not allocate. An exception escaping a posted action, a fixed-step
+// subscriber, a routine or a component hook is logged and the frame goes on.
 #pragma once
 
 #include <cstdint>
@@ -41,6 +42,12 @@ class FrameSystem {
   virtual void EndOfFrame() = 0;
   // Called before the application goes away: destroy everything while the routines still exist.
   virtual void Shutdown() = 0;
+};
+
+// Wall-clock time of the last frame's phases, in microseconds (the debug overlay, benchmarks).
+struct FrameProfile {
+  double readInput = 0, fixedSteps = 0, update = 0, routines = 0, lateUpdate = 0, endOfFrame = 0, render = 0;
+  double total = 0;
 };
 
 struct ApplicationOptions {
@@ -70,6 +77,7 @@ class Application {
   Random& GetRandom() { return _random; }
   Input& GetInput() { return _input; }
   RoutineScheduler& GetRoutines() { return _routines; }
+  const FrameProfile& profile() const { return _profile; }
 
   // Fixed steps. A subscriber is called once per fixed step; answers a handle for removal.
   // Subscribing or removing during a step takes effect from the next step.
@@ -91,16 +99,24 @@ class Application {
   int screenHeight() const { return _screenHeight; }
 
   // Quit request: set by the game (Application.Quit), the window's close button, the script.
-  void Quit() { _quitRequested = true; }
+  // The first request calls the quit listeners (the game saves there); the loop then ends.
+  void Quit();
   bool quitRequested() const { return _quitRequested; }
 
-  // Focus and pause notifications from the window or the script; listeners are called at once.
+  // Focus, pause and quit notifications from the window or the script; listeners are called at
+  // once, in the order they were added (quit listeners get true).
   using StateListener = std::function<void(bool)>;
   int AddFocusListener(StateListener listener);
   int AddPauseListener(StateListener listener);
+  int AddQuitListener(StateListener listener);
   void RemoveStateListener(int handle);
   void NotifyFocus(bool hasFocus);
   void NotifyPause(bool paused);
+
+  // Called every frame in the read-input phase, after input, with the frame's unscaled time
+  // step: per-frame services that must be current before Update (the audio mixer's clock).
+  int AddFrameStartListener(std::function<void(double)> listener);
+  void RemoveFrameStartListener(int handle);
 
  private:
   void BeginFrame();
@@ -119,6 +135,7 @@ class Application {
   RoutineScheduler _routines;
   std::unique_ptr<FrameSystem> _sceneSystem;
   std::function<void()> _render;
+  FrameProfile _profile;
 
   struct FixedListener {
     int handle;
@@ -133,12 +150,19 @@ class Application {
   double _fixedAccumulator = 0;
   int _maxFixedSteps = 8;
 
+  enum class StateKind { Focus, Pause, Quit };
   struct StateEntry {
     int handle;
-    bool focus;  // false: pause
+    StateKind kind;
     StateListener call;
   };
   std::vector<StateEntry> _stateListeners;
+  void NotifyState(StateKind kind, bool value);
+  struct FrameStartEntry {
+    int handle;
+    std::function<void(double)> call;
+  };
+  std::vector<FrameStartEntry> _frameStartListeners;
 
   double _lastFrameTime = 0;
   double _startTime = 0;

@@ -1,7 +1,11 @@
 #include "platform/core/MainThread.h"
 
+#include <exception>
 #include <mutex>
+#include <string>
 #include <vector>
+
+#include "platform/core/Log.h"
 
 namespace Engine::MainThread {
 namespace {
@@ -27,7 +31,16 @@ int Drain() {
     std::lock_guard lock(Mutex());
     batch.swap(Pending());
   }
-  for (auto& action : batch) action();
+  for (auto& action : batch) {
+    // One failing completion must not drop the others or stop the frame.
+    try {
+      action();
+    } catch (const std::exception& e) {
+      Log::Write(LogLevel::Exception, std::string("Main-thread action: ") + e.what());
+    } catch (...) {
+      Log::Write(LogLevel::Exception, "Main-thread action: unknown exception");
+    }
+  }
   return static_cast<int>(batch.size());
 }
 

@@ -24,12 +24,15 @@
 // - WaitFixedStep()         resumes after the next fixed step's subscribers have run.
 // - co_await OtherRoutine() runs the other routine at once as part of this one (same host); this
 //                           one goes on when it ends.
-// - co_await x, where x has `bool IsDone() const` (load operations, archive loads): polled like
-//                           WaitUntil. Custom waits derive from CustomWait and are polled too.
+// - co_await op, where op is a std::shared_ptr<T> and T has `bool IsDone() const` (scene loads,
+//                           archive loads): polled like WaitUntil. Custom waits derive from
+//                           CustomWait and are awaited as std::shared_ptr<CustomWait> the same way.
 // A routine runs synchronously up to its first wait when started. It ends when it returns, when
 // stopped by handle, or when its host is destroyed (its frame, with its locals, is destroyed
 // then; never while it is running). The completion action given to Start is called at most once,
 // only when the routine returns normally. An exception escaping a routine is logged and ends it.
+// Routine functions take their parameters by value: a reference parameter must outlive the
+// routine, which a caller's temporary does not.
 #pragma once
 
 #include <concepts>

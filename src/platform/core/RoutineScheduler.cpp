@@ -101,10 +101,15 @@ RoutineHandle RoutineScheduler::Start(Routine routine, const void* host, std::fu
   record->leaf = record->root;
   record->onComplete = std::move(onComplete);
   _records.push_back(std::move(owned));
+  _byId.emplace(record->id, record);
   ++_hostCounts[host];
+  // Counted as a walk so that the record cannot be compacted away while this call reads it.
+  ++_walkDepth;
   Resume(*record);
-  if (record->ended) return {};
-  return RoutineHandle{record->id};
+  --_walkDepth;
+  RoutineHandle handle = record->ended ? RoutineHandle{} : RoutineHandle{record->id};
+  Compact();
+  return handle;
 }
 
 void RoutineScheduler::Resume(RoutineRecord& record) {
@@ -141,42 +146,51 @@ void RoutineScheduler::Finish(RoutineRecord& record, bool completed) {
 
 bool RoutineScheduler::Stop(RoutineHandle handle) {
   if (!handle) return false;
-  for (size_t i = 0; i < _records.size(); ++i) {
-    RoutineRecord& r = *_records[i];
-    if (r.id != handle.id) continue;
-    if (r.ended || r.stopped) return false;
-    r.stopped = true;
-    if (!r.running) Finish(r, false);  // a running routine is finished when it suspends
-    return true;
+  auto it = _byId.find(handle.id);
+  if (it == _byId.end()) return false;
+  RoutineRecord& r = *it->second;
+  if (r.ended || r.stopped) return false;
+  r.stopped = true;
+  if (!r.running) {  // a running routine is finished when it suspends
+    // Destroying its frame runs destructors that may stop other routines: no compaction
+    // (which frees records) until this call is done with `r`.
+    ++_walkDepth;
+    Finish(r, false);
+    --_walkDepth;
+    Compact();
   }
-  return false;
+  return true;
 }
 
 void RoutineScheduler::StopAllOn(const void* host) {
   if (_hostCounts.find(host) == _hostCounts.end()) return;
+  ++_walkDepth;
   for (size_t i = 0; i < _records.size(); ++i) {
     RoutineRecord& r = *_records[i];
     if (r.host != host || r.ended || r.stopped) continue;
     r.stopped = true;
     if (!r.running) Finish(r, false);
   }
+  --_walkDepth;
+  Compact();
 }
 
 void RoutineScheduler::StopAll() {
+  ++_walkDepth;
   for (size_t i = 0; i < _records.size(); ++i) {
     RoutineRecord& r = *_records[i];
     if (r.ended || r.stopped) continue;
     r.stopped = true;
     if (!r.running) Finish(r, false);
   }
-  if (_walkDepth == 0) Compact();
+  --_walkDepth;
+  Compact();
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
   if (!handle) return false;
-  for (auto& r : _records)
-    if (r->id == handle.id) return !r->ended && !r->stopped;
-  return false;
+  auto it = _byId.find(handle.id);
+  return it != _byId.end() && !it->second->ended && !it->second->stopped;
 }
 
 size_t RoutineScheduler::Count() const {
@@ -198,7 +212,10 @@ size_t RoutineScheduler::CountOn(const void* host) const {
 void RoutineScheduler::Compact() {
   if (!_needsCompact || _walkDepth > 0) return;
   _needsCompact = false;
-  std::erase_if(_records, [](const std::unique_ptr<RoutineRecord>& r) { return r->ended; });
+  std::erase_if(_records, [this](const std::unique_ptr<RoutineRecord>& r) {
+    if (r->ended) _byId.erase(r->id);
+    return r->ended;
+  });
 }
 
 template <class Pred>

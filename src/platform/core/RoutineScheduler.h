@@ -54,6 +54,7 @@ class RoutineScheduler {
 
   const Time& _time;
   std::vector<std::unique_ptr<detail::RoutineRecord>> _records;
+  std::unordered_map<uint64_t, detail::RoutineRecord*> _byId;
   std::unordered_map<const void*, int> _hostCounts;
   uint64_t _nextId = 1;
   int _walkDepth = 0;

@@ -69,8 +69,10 @@ void DrawList::EmitClip() {
   command.kind = DrawCommandKind::SetClip;
   command.clipped = CurrentClip(command.clip);
   // Two clip changes in a row: only the last one matters.
-  if (!_commands.empty() && _commands.back().kind == DrawCommandKind::SetClip) _commands.back() = command;
-  else _commands.push_back(command);
+  if (!_commands.empty() && _commands.back().kind == DrawCommandKind::SetClip)
+    _commands.back() = command;
+  else
+    _commands.push_back(command);
 }
 
 void DrawList::PushClip(const PixelRect& rect) {

@@ -59,7 +59,8 @@ class DrawList {
  public:
   void Clear();
 
-  void AddTriangles(const DrawState& state, std::span<const DrawVertex> vertices, std::span<const uint32_t> indices);
+  void AddTriangles(const DrawState& state, std::span<const DrawVertex> vertices,
+                    std::span<const uint32_t> indices);
   void AddMesh(const DrawState& state, const Mesh& mesh) { AddTriangles(state, mesh.vertices, mesh.indices); }
   // A quad covering rect with the given texture coordinates.
   void AddQuad(const DrawState& state, const PixelRect& rect, const UvRect& uv, Color color);

@@ -15,12 +15,14 @@ struct FreetypeErrorText {
   int code;
   const char* text;
 };
+// clang-format off
 #undef FTERRORS_H_
 #define FT_ERRORDEF(e, v, s) {v, s},
 #define FT_ERROR_START_LIST {
 #define FT_ERROR_END_LIST {0, nullptr}};
 constexpr FreetypeErrorText kFreetypeErrors[] =
 #include FT_ERRORS_H
+// clang-format on
 
 std::string FreetypeError(FT_Error error) {
   for (const FreetypeErrorText& e : kFreetypeErrors) {
@@ -29,11 +31,14 @@ std::string FreetypeError(FT_Error error) {
   return fmt::format("FreeType error {}", error);
 }
 
-void ReleaseBytes(void* data) { delete static_cast<std::shared_ptr<const std::vector<uint8_t>>*>(data); }
+void ReleaseBytes(void* data) {
+  delete static_cast<std::shared_ptr<const std::vector<uint8_t>>*>(data);
+}
 }  // namespace
 
-std::unique_ptr<FontFace> FontFace::Create(FT_Library library, std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                           int faceIndex, std::string label, std::string& reason) {
+std::unique_ptr<FontFace> FontFace::Create(FT_Library library,
+                                           std::shared_ptr<const std::vector<uint8_t>> bytes, int faceIndex,
+                                           std::string label, std::string& reason) {
   if (!bytes || bytes->empty()) {
     reason = "empty file";
     return nullptr;

@@ -27,8 +27,9 @@ struct GlyphBitmap {
 class FontFace {
  public:
   // Answers none and fills reason when the bytes are not a usable face.
-  static std::unique_ptr<FontFace> Create(FT_Library library, std::shared_ptr<const std::vector<uint8_t>> bytes,
-                                          int faceIndex, std::string label, std::string& reason);
+  static std::unique_ptr<FontFace> Create(FT_Library library,
+                                          std::shared_ptr<const std::vector<uint8_t>> bytes, int faceIndex,
+                                          std::string label, std::string& reason);
   ~FontFace();
   FontFace(const FontFace&) = delete;
   FontFace& operator=(const FontFace&) = delete;

@@ -88,7 +88,8 @@ FaceId FontLibrary::LoadFaceFile(const std::string& path, int faceIndex) {
 }
 
 FaceId FontLibrary::LoadFaceBytes(std::vector<uint8_t> bytes, int faceIndex, std::string_view label) {
-  return _impl->Add(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), faceIndex, std::string(label));
+  return _impl->Add(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), faceIndex,
+                    std::string(label));
 }
 
 void FontLibrary::DefineFont(std::string_view name, const std::vector<FaceId>& faces) {
@@ -99,7 +100,9 @@ void FontLibrary::DefineFont(std::string_view name, const std::vector<FaceId>& f
   _impl->fonts[std::string(name)] = std::move(valid);
 }
 
-bool FontLibrary::HasFont(std::string_view name) const { return _impl->fonts.find(name) != _impl->fonts.end(); }
+bool FontLibrary::HasFont(std::string_view name) const {
+  return _impl->fonts.find(name) != _impl->fonts.end();
+}
 
 const std::vector<FaceId>& FontLibrary::FontFaces(std::string_view name) const {
   static const std::vector<FaceId> none;
@@ -139,7 +142,9 @@ FontFace* FontLibrary::Face(FaceId id) const {
   return _impl->faces[static_cast<size_t>(id)].get();
 }
 
-size_t FontLibrary::FaceCount() const { return _impl->faces.size(); }
+size_t FontLibrary::FaceCount() const {
+  return _impl->faces.size();
+}
 
 bool FontLibrary::FaceHasGlyph(FaceId id, char32_t c) const {
   const FontFace* face = Face(id);

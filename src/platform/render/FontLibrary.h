@@ -19,11 +19,11 @@ class FontFace;
 using FaceId = int;  // -1 = none
 
 // Names defined by LoadSystemFonts(), each a fallback chain over every installed face:
-inline constexpr std::string_view kFontSans = "Sans";        // Latin/Cyrillic/Vietnamese first, then Korean, CJK
-inline constexpr std::string_view kFontSansKR = "Sans-KR";   // Korean face first
-inline constexpr std::string_view kFontSansJP = "Sans-JP";   // Japanese forms first
-inline constexpr std::string_view kFontSansSC = "Sans-SC";   // Simplified Chinese forms first
-inline constexpr std::string_view kFontSansTC = "Sans-TC";   // Traditional Chinese forms first
+inline constexpr std::string_view kFontSans = "Sans";  // Latin/Cyrillic/Vietnamese first, then Korean, CJK
+inline constexpr std::string_view kFontSansKR = "Sans-KR";  // Korean face first
+inline constexpr std::string_view kFontSansJP = "Sans-JP";  // Japanese forms first
+inline constexpr std::string_view kFontSansSC = "Sans-SC";  // Simplified Chinese forms first
+inline constexpr std::string_view kFontSansTC = "Sans-TC";  // Traditional Chinese forms first
 
 class FontLibrary {
  public:

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "platform/core/Log.h"
@@ -35,7 +36,7 @@ struct Program {
   GLint viewport = -1;
   GLint flipY = -1;
   GLint mainTex = -1;
-  std::unordered_map<int, GLint> uniforms;  // by material property id; -1 = not in the shader
+  std::unordered_map<int, GLint> uniforms;      // by material property id; -1 = not in the shader
   std::vector<std::pair<int, float>> defaults;  // floats a material may leave unset
 };
 
@@ -58,7 +59,8 @@ GLuint Compile(GLenum type, const std::string& source, std::string_view what) {
 
 GLuint Link(const std::string& fragmentBody, std::string_view what) {
   const GLuint vertex = Compile(GL_VERTEX_SHADER, GlShaders::kVertex, what);
-  const GLuint fragment = Compile(GL_FRAGMENT_SHADER, std::string(GlShaders::kFragmentHeader) + fragmentBody, what);
+  const GLuint fragment =
+      Compile(GL_FRAGMENT_SHADER, std::string(GlShaders::kFragmentHeader) + fragmentBody, what);
   if (!vertex || !fragment) {
     if (vertex) glDeleteShader(vertex);
     if (fragment) glDeleteShader(fragment);
@@ -122,6 +124,7 @@ class GlRenderer final : public Renderer {
   std::unordered_map<TextureId, GlTexture> _textures;
   std::unordered_map<RenderTargetId, GlTarget> _targets;
   std::unordered_map<std::string, Program> _programs;
+  std::unordered_set<std::string> _unknownShaders;  // each logged once
   uint32_t _nextId = 1;
   GLuint _white = 0;
   GLuint _vao = 0, _vbo = 0, _ebo = 0;
@@ -169,7 +172,8 @@ bool GlRenderer::Start() {
   glEnableVertexAttribArray(1);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, u)));
   glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride, reinterpret_cast<void*>(offsetof(DrawVertex, color)));
+  glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<void*>(offsetof(DrawVertex, color)));
   glBindVertexArray(0);
   return glGetError() == GL_NO_ERROR;
 }
@@ -202,7 +206,8 @@ TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format,
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
     std::vector<uint8_t> zeros;
     if (!pixels) zeros.assign(static_cast<size_t>(width) * static_cast<size_t>(height), 0);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE, pixels ? pixels : zeros.data());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, width, height, 0, GL_RED, GL_UNSIGNED_BYTE,
+                 pixels ? pixels : zeros.data());
   } else {
     std::vector<uint8_t> zeros;
     if (!pixels) zeros.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
@@ -219,7 +224,8 @@ TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format,
   return id;
 }
 
-bool GlRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels) {
+bool GlRenderer::UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                               const uint8_t* pixels) {
   auto it = _textures.find(texture);
   if (it == _textures.end()) {
     Log::Error(fmt::format("Renderer(gl): update of unknown texture {}", texture));
@@ -246,7 +252,8 @@ PixelSize GlRenderer::TextureSize(TextureId texture) const {
 }
 
 RenderTargetId GlRenderer::CreateRenderTarget(int width, int height) {
-  const TextureId texture = CreateTexture(width, height, TextureFormat::Rgba8, nullptr, TextureFilter::Linear);
+  const TextureId texture =
+      CreateTexture(width, height, TextureFormat::Rgba8, nullptr, TextureFilter::Linear);
   if (texture == 0) return 0;
   GlTarget target{0, texture, {width, height}};
   glGenFramebuffers(1, &target.framebuffer);
@@ -255,7 +262,8 @@ RenderTargetId GlRenderer::CreateRenderTarget(int width, int height) {
   const GLenum status = glCheckFramebufferStatus(GL_FRAMEBUFFER);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   if (status != GL_FRAMEBUFFER_COMPLETE) {
-    Log::Error(fmt::format("Renderer(gl): a {}x{} render target is not usable (status {:#x})", width, height, status));
+    Log::Error(fmt::format("Renderer(gl): a {}x{} render target is not usable (status {:#x})", width, height,
+                           status));
     glDeleteFramebuffers(1, &target.framebuffer);
     DestroyTexture(texture);
     return 0;
@@ -315,9 +323,7 @@ Program* GlRenderer::ProgramFor(const Material* material) {
   const std::string& shader = material ? material->Shader() : std::string();
   auto it = _programs.find(material ? shader : std::string(kSpriteShader));
   if (it == _programs.end()) {
-    static bool complained = false;
-    if (!complained) {
-      complained = true;
+    if (_unknownShaders.insert(shader).second) {
       Log::Error(fmt::format("Renderer(gl): no shader '{}'; drawing as a sprite", shader));
     }
     it = _programs.find(std::string(kSpriteShader));
@@ -344,7 +350,8 @@ void GlRenderer::ApplyClip(const DrawCommand& command) {
   const float bottom = std::min(static_cast<float>(surface.size.height), std::ceil(command.clip.Bottom()));
   const GLsizei w = right > left && command.clip.width > 0 ? static_cast<GLsizei>(right - left) : 0;
   const GLsizei h = bottom > top && command.clip.height > 0 ? static_cast<GLsizei>(bottom - top) : 0;
-  const GLint glY = surface.flipped ? static_cast<GLint>(top) : surface.size.height - static_cast<GLint>(top) - h;
+  const GLint glY =
+      surface.flipped ? static_cast<GLint>(top) : surface.size.height - static_cast<GLint>(top) - h;
   glEnable(GL_SCISSOR_TEST);
   glScissor(static_cast<GLint>(left), glY, w, h);
 }
@@ -355,7 +362,8 @@ void GlRenderer::Draw(const DrawCommand& command) {
   if (program != _currentProgram) {
     glUseProgram(program->name);
     const Surface& surface = _surfaces.back();
-    glUniform2f(program->viewport, static_cast<float>(surface.size.width), static_cast<float>(surface.size.height));
+    glUniform2f(program->viewport, static_cast<float>(surface.size.width),
+                static_cast<float>(surface.size.height));
     glUniform1f(program->flipY, surface.flipped ? -1.0f : 1.0f);
     glUniform1i(program->mainTex, 0);
     _currentProgram = program;
@@ -377,7 +385,8 @@ void GlRenderer::Draw(const DrawCommand& command) {
       }
       glActiveTexture(GL_TEXTURE0);
       for (const auto& slot : material->Floats()) glUniform1f(Uniform(*program, slot.id), slot.value);
-      for (const auto& slot : material->Vectors()) glUniform4fv(Uniform(*program, slot.id), 1, slot.value.data());
+      for (const auto& slot : material->Vectors())
+        glUniform4fv(Uniform(*program, slot.id), 1, slot.value.data());
     }
     _currentMaterial = material;
     _materialDirty = false;
@@ -385,9 +394,15 @@ void GlRenderer::Draw(const DrawCommand& command) {
   if (command.state.blend != _blend) {
     _blend = command.state.blend;
     switch (_blend) {
-      case BlendMode::Alpha: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-      case BlendMode::Premultiplied: glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA); break;
-      case BlendMode::Additive: glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE); break;
+      case BlendMode::Alpha:
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Premultiplied:
+        glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        break;
+      case BlendMode::Additive:
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+        break;
     }
   }
   const FrameStats before = _counter.Stats();
@@ -427,8 +442,10 @@ void GlRenderer::Render(const DrawList& list, PixelSize viewport, Color clearCol
     _eboBytes = indexBytes * 2;
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(_eboBytes), nullptr, GL_STREAM_DRAW);
   }
-  if (vertexBytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), list.Vertices().data());
-  if (indexBytes) glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), list.Indices().data());
+  if (vertexBytes)
+    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(vertexBytes), list.Vertices().data());
+  if (indexBytes)
+    glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(indexBytes), list.Indices().data());
 
   for (const DrawCommand& command : list.Commands()) {
     switch (command.kind) {
@@ -442,14 +459,16 @@ void GlRenderer::Render(const DrawList& list, PixelSize viewport, Color clearCol
         auto it = _targets.find(command.target);
         // An unknown target still opens a level (drawing into the surface around it), so the
         // matching EndTarget stays balanced.
-        Surface surface = it == _targets.end() ? _surfaces.back()
-                                               : Surface{it->second.framebuffer, it->second.size, true};
-        if (it == _targets.end()) Log::Error(fmt::format("Renderer(gl): unknown render target {}", command.target));
+        Surface surface =
+            it == _targets.end() ? _surfaces.back() : Surface{it->second.framebuffer, it->second.size, true};
+        if (it == _targets.end())
+          Log::Error(fmt::format("Renderer(gl): unknown render target {}", command.target));
         _surfaces.push_back(surface);
         BindSurface(surface);
         _counter.TargetSwitch();
         if (command.clear && it != _targets.end()) {
-          glClearColor(command.clearColor.r, command.clearColor.g, command.clearColor.b, command.clearColor.a);
+          glClearColor(command.clearColor.r, command.clearColor.g, command.clearColor.b,
+                       command.clearColor.a);
           glClear(GL_COLOR_BUFFER_BIT);
         }
         break;
@@ -493,7 +512,9 @@ bool GlRenderer::ReadPixels(GLuint framebuffer, PixelSize size, bool flipRows, P
   return true;
 }
 
-bool GlRenderer::ReadBackBuffer(PixelImage& out) { return ReadPixels(0, _backBuffer, true, out); }
+bool GlRenderer::ReadBackBuffer(PixelImage& out) {
+  return ReadPixels(0, _backBuffer, true, out);
+}
 
 bool GlRenderer::ReadTarget(RenderTargetId target, PixelImage& out) {
   auto it = _targets.find(target);

@@ -21,6 +21,31 @@ SpriteFrame SpriteFrame::FromSheet(int textureWidth, int textureHeight, float x,
   return frame;
 }
 
+ScreenTransform ScreenTransform::After(const ScreenTransform& f) const {
+  return {a * f.a + c * f.b, b * f.a + d * f.b,        a * f.c + c * f.d,
+          b * f.c + d * f.d, a * f.tx + c * f.ty + tx, b * f.tx + d * f.ty + ty};
+}
+
+ScreenTransform ScreenTransform::Rotation(Vector2 centre, float degrees) {
+  const float radians = degrees * 3.14159265358979f / 180.0f;
+  const float cs = std::cos(radians), sn = std::sin(radians);
+  // With y down, (x, y) → (x cos − y sin, x sin + y cos) turns clockwise on screen.
+  return {
+      cs, sn, -sn, cs, centre.x - cs * centre.x + sn * centre.y, centre.y - sn * centre.x - cs * centre.y};
+}
+
+ScreenTransform ScreenTransform::Scaling(Vector2 centre, float sx, float sy) {
+  return {sx, 0, 0, sy, centre.x - sx * centre.x, centre.y - sy * centre.y};
+}
+
+void TransformVertices(Mesh& mesh, size_t first, const ScreenTransform& transform) {
+  for (size_t i = first; i < mesh.vertices.size(); ++i) {
+    const Vector2 p = transform.Apply({mesh.vertices[i].x, mesh.vertices[i].y});
+    mesh.vertices[i].x = p.x;
+    mesh.vertices[i].y = p.y;
+  }
+}
+
 void Mesh::AddQuad(const DrawVertex& tl, const DrawVertex& tr, const DrawVertex& br, const DrawVertex& bl) {
   const auto base = static_cast<uint32_t>(vertices.size());
   vertices.insert(vertices.end(), {tl, tr, br, bl});
@@ -62,10 +87,14 @@ std::array<float, 2> SquareEdgePoint(float a) {
 
 float OriginAngle(FillOrigin origin) {
   switch (origin) {
-    case FillOrigin::Right: return 0;
-    case FillOrigin::Top: return 0.5f * kPi;
-    case FillOrigin::Left: return kPi;
-    case FillOrigin::Bottom: break;
+    case FillOrigin::Right:
+      return 0;
+    case FillOrigin::Top:
+      return 0.5f * kPi;
+    case FillOrigin::Left:
+      return kPi;
+    case FillOrigin::Bottom:
+      break;
   }
   return 1.5f * kPi;
 }
@@ -105,7 +134,8 @@ void BuildRadial(Mesh& out, const UnitMapper& map, const FillSettings& fill, flo
 
 }  // namespace
 
-void BuildSimpleImage(Mesh& out, const PixelRect& rect, const SpriteFrame& sprite, Color color, bool preserveAspect) {
+void BuildSimpleImage(Mesh& out, const PixelRect& rect, const SpriteFrame& sprite, Color color,
+                      bool preserveAspect) {
   if (rect.IsEmpty()) return;
   PixelRect r = rect;
   if (preserveAspect && sprite.width > 0 && sprite.height > 0) {
@@ -118,8 +148,8 @@ void BuildSimpleImage(Mesh& out, const PixelRect& rect, const SpriteFrame& sprit
   UnitMapper{r, sprite.uv, PackColor(color)}.Quad(out, 0, 0, 1, 1);
 }
 
-void BuildSlicedImage(Mesh& out, const PixelRect& rect, const SpriteFrame& sprite, Color color, bool fillCenter,
-                      float borderScale) {
+void BuildSlicedImage(Mesh& out, const PixelRect& rect, const SpriteFrame& sprite, Color color,
+                      bool fillCenter, float borderScale) {
   if (rect.IsEmpty()) return;
   if (!sprite.HasBorder() || !(sprite.width > 0) || !(sprite.height > 0)) {
     BuildSimpleImage(out, rect, sprite, color);
@@ -168,16 +198,22 @@ void BuildFilledImage(Mesh& out, const PixelRect& rect, const SpriteFrame& sprit
   const UnitMapper map{rect, sprite.uv, PackColor(color)};
   switch (fill.method) {
     case FillMethod::Horizontal:
-      if (fill.origin == FillOrigin::Right) map.Quad(out, 1 - amount, 0, 1, 1);
-      else map.Quad(out, 0, 0, amount, 1);
+      if (fill.origin == FillOrigin::Right)
+        map.Quad(out, 1 - amount, 0, 1, 1);
+      else
+        map.Quad(out, 0, 0, amount, 1);
       return;
     case FillMethod::Vertical:
-      if (fill.origin == FillOrigin::Top) map.Quad(out, 0, 1 - amount, 1, 1);
-      else map.Quad(out, 0, 0, 1, amount);
+      if (fill.origin == FillOrigin::Top)
+        map.Quad(out, 0, 1 - amount, 1, 1);
+      else
+        map.Quad(out, 0, 0, 1, amount);
       return;
     case FillMethod::Radial360:
-      if (amount >= 1) map.Quad(out, 0, 0, 1, 1);
-      else BuildRadial(out, map, fill, amount);
+      if (amount >= 1)
+        map.Quad(out, 0, 0, 1, 1);
+      else
+        BuildRadial(out, map, fill, amount);
       return;
   }
 }

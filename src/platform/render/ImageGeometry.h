@@ -47,6 +47,24 @@ struct Mesh {
   void AddQuad(const DrawVertex& tl, const DrawVertex& tr, const DrawVertex& br, const DrawVertex& bl);
 };
 
+// A 2D affine map of screen pixels: p' = (a·x + c·y + tx, b·x + d·y + ty). The UI builds an
+// element's geometry in its unrotated rectangle and maps it with the element's rotation and
+// scale about its pivot (a splash turned by a random angle, a button pressed to 0.95).
+struct ScreenTransform {
+  float a = 1, b = 0, c = 0, d = 1, tx = 0, ty = 0;
+
+  Vector2 Apply(Vector2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+  // This map after another: (this ∘ first)(p) = this(first(p)).
+  ScreenTransform After(const ScreenTransform& first) const;
+  // A turn about a point: positive degrees turn clockwise as seen on screen. A y-up UI rotation
+  // of r degrees (counter-clockwise) is Rotation(centre, -r).
+  static ScreenTransform Rotation(Vector2 centre, float degrees);
+  static ScreenTransform Scaling(Vector2 centre, float sx, float sy);
+};
+
+// Maps the vertices of a mesh from index `first` on.
+void TransformVertices(Mesh& mesh, size_t first, const ScreenTransform& transform);
+
 enum class FillMethod { Horizontal, Vertical, Radial360 };
 
 // Where a fill starts. Horizontal fills from the right for Right and from the left otherwise;

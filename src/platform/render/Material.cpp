@@ -46,7 +46,9 @@ Material::TextureSlot& Material::TextureSlotFor(int id) {
   return _textures.emplace_back(TextureSlot{id, 0, {1, 1, 0, 0}});
 }
 
-void Material::SetTexture(int id, TextureId texture) { TextureSlotFor(id).texture = texture; }
+void Material::SetTexture(int id, TextureId texture) {
+  TextureSlotFor(id).texture = texture;
+}
 
 TextureId Material::GetTexture(int id) const {
   auto it = FindSlot(_textures, id);
@@ -72,8 +74,10 @@ MaterialVector Material::GetTextureScaleOffset(int id) const {
 
 void Material::SetFloat(int id, float value) {
   auto it = FindSlot(_floats, id);
-  if (it != _floats.end()) it->value = value;
-  else _floats.push_back({id, value});
+  if (it != _floats.end())
+    it->value = value;
+  else
+    _floats.push_back({id, value});
 }
 
 float Material::GetFloat(int id, float fallback) const {
@@ -81,12 +85,16 @@ float Material::GetFloat(int id, float fallback) const {
   return it == _floats.end() ? fallback : it->value;
 }
 
-bool Material::HasFloat(int id) const { return FindSlot(_floats, id) != _floats.end(); }
+bool Material::HasFloat(int id) const {
+  return FindSlot(_floats, id) != _floats.end();
+}
 
 void Material::SetVector(int id, MaterialVector value) {
   auto it = FindSlot(_vectors, id);
-  if (it != _vectors.end()) it->value = value;
-  else _vectors.push_back({id, value});
+  if (it != _vectors.end())
+    it->value = value;
+  else
+    _vectors.push_back({id, value});
 }
 
 MaterialVector Material::GetVector(int id, MaterialVector fallback) const {

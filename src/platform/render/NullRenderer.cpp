@@ -49,7 +49,8 @@ class NullRenderer final : public Renderer {
  public:
   std::string_view BackendName() const override { return "null"; }
 
-  TextureId CreateTexture(int width, int height, TextureFormat format, const uint8_t*, TextureFilter) override {
+  TextureId CreateTexture(int width, int height, TextureFormat format, const uint8_t*,
+                          TextureFilter) override {
     if (!CheckTextureSize("null", width, height)) return 0;
     const TextureId id = _nextId++;
     _textures[id] = {width, height, format};
@@ -69,7 +70,8 @@ class NullRenderer final : public Renderer {
     return it == _textures.end() ? PixelSize{} : it->second.size;
   }
   RenderTargetId CreateRenderTarget(int width, int height) override {
-    const TextureId texture = CreateTexture(width, height, TextureFormat::Rgba8, nullptr, TextureFilter::Linear);
+    const TextureId texture =
+        CreateTexture(width, height, TextureFormat::Rgba8, nullptr, TextureFilter::Linear);
     if (texture == 0) return 0;
     const RenderTargetId id = _nextId++;
     _targets[id] = texture;
@@ -108,6 +110,8 @@ class NullRenderer final : public Renderer {
 
 }  // namespace
 
-std::unique_ptr<Renderer> CreateNullRenderer() { return std::make_unique<NullRenderer>(); }
+std::unique_ptr<Renderer> CreateNullRenderer() {
+  return std::make_unique<NullRenderer>();
+}
 
 }  // namespace Engine

@@ -2,9 +2,9 @@
 
 #include <png.h>
 
+#include <fmt/format.h>
 #include <cstdio>
 #include <filesystem>
-#include <fmt/format.h>
 #include <system_error>
 
 #include "platform/core/Log.h"

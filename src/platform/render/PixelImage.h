@@ -17,7 +17,8 @@ struct PixelImage {
   std::vector<uint8_t> rgba;  // width × height × 4 bytes
 
   bool IsValid() const {
-    return width > 0 && height > 0 && rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+    return width > 0 && height > 0 &&
+           rgba.size() == static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   }
   // The pixel at (x, y), y from the top; transparent black outside the picture.
   Color At(int x, int y) const;

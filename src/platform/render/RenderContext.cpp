@@ -24,7 +24,9 @@ std::optional<RenderContext> Open(const WindowConfig& config) {
 }
 }  // namespace
 
-std::optional<RenderContext> OpenWindowRenderer(const WindowConfig& config) { return Open(config); }
+std::optional<RenderContext> OpenWindowRenderer(const WindowConfig& config) {
+  return Open(config);
+}
 
 std::optional<RenderContext> OpenOffscreenRenderer(PixelSize size) {
   // A default-priority hint: an SDL_VIDEODRIVER the user set still wins.

@@ -37,7 +37,9 @@ struct UvRect {
 // order, the vertex colour format (NaN and out-of-range channels clamp).
 uint32_t PackColor(const Color& color);
 // Component-wise product: a tint times a group alpha, a vertex colour times a material colour.
-inline Color MultiplyColors(const Color& a, const Color& b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+inline Color MultiplyColors(const Color& a, const Color& b) {
+  return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+}
 
 // One vertex of the draw list: screen position, texture coordinate and colour bytes (r,g,b,a in
 // memory order). The colour is the final one: tint times every group alpha, multiplied by the

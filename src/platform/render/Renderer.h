@@ -37,7 +37,8 @@ class Renderer {
                                   TextureFilter filter = TextureFilter::Linear) = 0;
   // Replaces a rectangle of the texture in place (video frames, glyph pages); rows of the given
   // width, tightly packed. A rectangle outside the texture is refused with a log line.
-  virtual bool UpdateTexture(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels) = 0;
+  virtual bool UpdateTexture(TextureId texture, int x, int y, int width, int height,
+                             const uint8_t* pixels) = 0;
   virtual void DestroyTexture(TextureId texture) = 0;
   virtual PixelSize TextureSize(TextureId texture) const = 0;
 

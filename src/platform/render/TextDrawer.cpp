@@ -94,10 +94,11 @@ const TextDrawer::Entry& TextDrawer::Lookup(FaceId faceId, uint32_t glyph, int p
     if (placed) {
       Page& page = _pages.back();
       for (int row = 0; row < _scratch->height; ++row) {
-        std::memcpy(page.pixels.data() + static_cast<size_t>(y + row) * static_cast<size_t>(_pageSize) +
-                        static_cast<size_t>(x),
-                    _scratch->coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(_scratch->width),
-                    static_cast<size_t>(_scratch->width));
+        std::memcpy(
+            page.pixels.data() + static_cast<size_t>(y + row) * static_cast<size_t>(_pageSize) +
+                static_cast<size_t>(x),
+            _scratch->coverage.data() + static_cast<size_t>(row) * static_cast<size_t>(_scratch->width),
+            static_cast<size_t>(_scratch->width));
       }
       if (page.dirtyBottom <= page.dirtyTop) {
         page.dirtyTop = y;
@@ -106,7 +107,12 @@ const TextDrawer::Entry& TextDrawer::Lookup(FaceId faceId, uint32_t glyph, int p
         page.dirtyTop = std::min(page.dirtyTop, y);
         page.dirtyBottom = std::max(page.dirtyBottom, y + _scratch->height);
       }
-      entry = {static_cast<int>(_pages.size() - 1), x, y, _scratch->width, _scratch->height, _scratch->left,
+      entry = {static_cast<int>(_pages.size() - 1),
+               x,
+               y,
+               _scratch->width,
+               _scratch->height,
+               _scratch->left,
                _scratch->top};
     }
   }
@@ -117,8 +123,9 @@ void TextDrawer::Upload() {
   for (Page& page : _pages) {
     if (page.dirtyBottom <= page.dirtyTop) continue;
     // Whole rows: they are contiguous in the page, so no copy is needed.
-    _renderer.UpdateTexture(page.texture, 0, page.dirtyTop, _pageSize, page.dirtyBottom - page.dirtyTop,
-                            page.pixels.data() + static_cast<size_t>(page.dirtyTop) * static_cast<size_t>(_pageSize));
+    _renderer.UpdateTexture(
+        page.texture, 0, page.dirtyTop, _pageSize, page.dirtyBottom - page.dirtyTop,
+        page.pixels.data() + static_cast<size_t>(page.dirtyTop) * static_cast<size_t>(_pageSize));
     page.dirtyTop = page.dirtyBottom = 0;
   }
 }
@@ -143,7 +150,9 @@ void TextDrawer::Draw(DrawList& list, const TextLayout& layout, Vector2 origin, 
     const float u0 = static_cast<float>(entry.x) * inv, v0 = static_cast<float>(entry.y) * inv;
     const float u1 = static_cast<float>(entry.x + entry.width) * inv;
     const float v1 = static_cast<float>(entry.y + entry.height) * inv;
-    const DrawVertex quad[4] = {{x0, y0, u0, v0, packed}, {x1, y0, u1, v0, packed}, {x1, y1, u1, v1, packed},
+    const DrawVertex quad[4] = {{x0, y0, u0, v0, packed},
+                                {x1, y0, u1, v0, packed},
+                                {x1, y1, u1, v1, packed},
                                 {x0, y1, u0, v1, packed}};
     DrawState state;
     state.texture = _pages[static_cast<size_t>(entry.page)].texture;

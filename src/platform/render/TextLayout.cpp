@@ -12,7 +12,9 @@ namespace {
 
 constexpr float kFitSlack = 0.5f;  // half a pixel of rounding never forces a wrap or a cut
 
-bool IsSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
+bool IsSpace(char32_t c) {
+  return c == U' ' || c == U'\t' || c == 0x3000;
+}
 
 bool IsCjkBreakable(char32_t c) {
   return (c >= 0x2E80 && c <= 0x2FFF) || (c >= 0x3000 && c <= 0x30FF) || (c >= 0x3400 && c <= 0x4DBF) ||
@@ -133,7 +135,8 @@ std::vector<bool> BreakOpportunities(std::u32string_view cps) {
     const char32_t prev = cps[i - 1];
     const char32_t cur = cps[i];
     if (IsSpace(cur)) continue;
-    if (IsSpace(prev)) breakBefore[i] = true;
+    if (IsSpace(prev))
+      breakBefore[i] = true;
     else if ((IsCjkBreakable(prev) || IsCjkBreakable(cur)) && !NoBreakBefore(cur) && !NoBreakAfter(prev))
       breakBefore[i] = true;
   }
@@ -159,7 +162,7 @@ struct Layouter {
   hb_buffer_t* buffer;
   std::vector<LineBuild> lines;
   std::vector<std::vector<uint32_t>> lineOffsets;  // byte offsets per placed glyph
-  std::vector<ShapedGlyph> shaped;  // the current paragraph's glyphs; placements point into it
+  std::vector<ShapedGlyph> shaped;                 // the current paragraph's glyphs; placements point into it
 
   void Paragraph(const DecodedText& decoded, size_t from, size_t to) {
     const std::u32string_view cps(decoded.codepoints.data() + from, to - from);
@@ -171,7 +174,8 @@ struct Layouter {
     while (g < shaped.size()) {
       // One segment: from a break opportunity to the next, trailing spaces included.
       size_t end = g + 1;
-      while (end < shaped.size() && !(shaped[end].cp != shaped[end - 1].cp && breakBefore[shaped[end].cp])) ++end;
+      while (end < shaped.size() && !(shaped[end].cp != shaped[end - 1].cp && breakBefore[shaped[end].cp]))
+        ++end;
       float total = 0, visible = 0;
       for (size_t k = g; k < end; ++k) {
         total += shaped[k].advance;
@@ -204,7 +208,8 @@ struct Layouter {
   }
 
   // A word wider than the box: as many characters a line as fit, at least one.
-  void PlaceByCluster(std::u32string_view cps, size_t g, size_t end, const DecodedText& decoded, size_t from) {
+  void PlaceByCluster(std::u32string_view cps, size_t g, size_t end, const DecodedText& decoded,
+                      size_t from) {
     while (g < end) {
       size_t clusterEnd = g + 1;
       while (clusterEnd < end && shaped[clusterEnd].cp == shaped[g].cp) ++clusterEnd;
@@ -220,8 +225,9 @@ struct Layouter {
   }
 };
 
-TextLayout LayoutAtSize(const FontLibrary& fonts, const std::vector<FaceId>& chain, const DecodedText& decoded,
-                        const TextSettings& settings, float size, bool wrap, bool truncate) {
+TextLayout LayoutAtSize(const FontLibrary& fonts, const std::vector<FaceId>& chain,
+                        const DecodedText& decoded, const TextSettings& settings, float size, bool wrap,
+                        bool truncate) {
   TextLayout layout;
   layout.fontSize = size;
   if (chain.empty() || decoded.codepoints.empty() || !(size > 0)) return layout;
@@ -269,13 +275,15 @@ TextLayout LayoutAtSize(const FontLibrary& fonts, const std::vector<FaceId>& cha
   if (truncate && boxHeight > 0) {
     size_t keepLines = 0;
     while (keepLines < layout.lines.size() &&
-           layout.ascent + static_cast<float>(keepLines) * layout.lineHeight + layout.descent <= boxHeight + kFitSlack) {
+           layout.ascent + static_cast<float>(keepLines) * layout.lineHeight + layout.descent <=
+               boxHeight + kFitSlack) {
       ++keepLines;
     }
     if (keepLines < layout.lines.size()) {
       layout.truncated = true;
       const uint32_t glyphsKept =
-          keepLines == 0 ? 0 : layout.lines[keepLines - 1].firstGlyph + layout.lines[keepLines - 1].glyphCount;
+          keepLines == 0 ? 0
+                         : layout.lines[keepLines - 1].firstGlyph + layout.lines[keepLines - 1].glyphCount;
       layout.lines.resize(keepLines);
       layout.glyphs.resize(glyphsKept);
     }
@@ -335,7 +343,8 @@ TextLayout LayoutText(const FontLibrary& fonts, std::string_view font, std::stri
     int best = low;
     while (low <= high) {
       const int mid = (low + high) / 2;
-      if (Fits(LayoutAtSize(fonts, chain, decoded, settings, static_cast<float>(mid), wrap, false), settings)) {
+      if (Fits(LayoutAtSize(fonts, chain, decoded, settings, static_cast<float>(mid), wrap, false),
+               settings)) {
         best = mid;
         low = mid + 1;
       } else {

@@ -21,9 +21,15 @@
 namespace Engine {
 
 enum class TextAnchor {
-  UpperLeft, UpperCenter, UpperRight,
-  MiddleLeft, MiddleCenter, MiddleRight,
-  LowerLeft, LowerCenter, LowerRight,
+  UpperLeft,
+  UpperCenter,
+  UpperRight,
+  MiddleLeft,
+  MiddleCenter,
+  MiddleRight,
+  LowerLeft,
+  LowerCenter,
+  LowerRight,
 };
 
 enum class HorizontalWrapMode { Wrap, Overflow };
@@ -65,8 +71,8 @@ struct TextLayout {
   std::vector<TextLine> lines;       // visible lines only
   float fontSize = 0;                // the size used (best fit may change it)
   float lineHeight = 0;
-  float ascent = 0;   // pixels above the baseline of the first face
-  float descent = 0;  // pixels below it (positive)
+  float ascent = 0;        // pixels above the baseline of the first face
+  float descent = 0;       // pixels below it (positive)
   bool truncated = false;  // lines were dropped for the box height
 
   // The widest visible line.

@@ -18,8 +18,8 @@ bool CheckTextureUpdate(std::string_view backend, PixelSize size, int x, int y, 
   const bool inside = pixels != nullptr && x >= 0 && y >= 0 && width > 0 && height > 0 && x <= size.width &&
                       y <= size.height && width <= size.width - x && height <= size.height - y;
   if (inside) return true;
-  Log::Error(fmt::format("Renderer({}): update {}x{} at ({}, {}) outside the {}x{} texture", backend, width, height,
-                         x, y, size.width, size.height));
+  Log::Error(fmt::format("Renderer({}): update {}x{} at ({}, {}) outside the {}x{} texture", backend, width,
+                         height, x, y, size.width, size.height));
   return false;
 }
 

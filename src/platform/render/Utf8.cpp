@@ -33,12 +33,16 @@ DecodedText DecodeUtf8(std::string_view text) {
     if (need > 0) {
       bool ok = i + need < n;  // the continuation bytes i+1 .. i+need exist
       for (size_t k = 1; ok && k <= need; ++k) {
-        if ((s[i + k] & 0xC0) != 0x80) ok = false;
-        else cp = (cp << 6) | (s[i + k] & 0x3F);
+        if ((s[i + k] & 0xC0) != 0x80)
+          ok = false;
+        else
+          cp = (cp << 6) | (s[i + k] & 0x3F);
       }
       if (ok && (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))) ok = false;
-      if (ok) length = need + 1;
-      else cp = 0xFFFD;
+      if (ok)
+        length = need + 1;
+      else
+        cp = 0xFFFD;
     } else if (lead >= 0x80) {
       cp = 0xFFFD;
     }

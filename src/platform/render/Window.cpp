@@ -24,7 +24,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   // Without any display SDL would still pick its offscreen driver; a visible window then shows
   // nothing anywhere, so say so and let the caller run headless.
   if (!config.hidden && !HasDisplayHint()) {
-    Log::Warning("Window: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); running headless");
+    Log::Warning(
+        "Window: no display (DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER are unset); running headless");
     return nullptr;
   }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -52,8 +53,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
   const int width = config.width > 0 ? config.width : 1280;
   const int height = config.height > 0 ? config.height : 720;
-  window->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,
-                                     height, flags);
+  window->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                     width, height, flags);
   if (!window->_window) {
     Log::Warning(fmt::format("Window: cannot open a {}x{} GL window: {}; running headless", width, height,
                              SDL_GetError()));
@@ -68,8 +69,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   }
   SDL_GL_MakeCurrent(window->_window, window->_context);
   if (epoxy_gl_version() < 33) {
-    Log::Warning(fmt::format("Window: OpenGL {}.{} is older than 3.3; running headless", epoxy_gl_version() / 10,
-                             epoxy_gl_version() % 10));
+    Log::Warning(fmt::format("Window: OpenGL {}.{} is older than 3.3; running headless",
+                             epoxy_gl_version() / 10, epoxy_gl_version() % 10));
     return nullptr;
   }
   // Adaptive vsync first, then plain vsync; without either the pacer in SwapBuffers keeps 60 fps.
@@ -79,9 +80,9 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
     SDL_GL_SetSwapInterval(0);
   }
   if (!config.hidden) SDL_DisableScreenSaver();
-  window->_glDescription = fmt::format("{} | {} | {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-                                       reinterpret_cast<const char*>(glGetString(GL_RENDERER)),
-                                       SDL_GetCurrentVideoDriver());
+  window->_glDescription =
+      fmt::format("{} | {} | {}", reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                  reinterpret_cast<const char*>(glGetString(GL_RENDERER)), SDL_GetCurrentVideoDriver());
   window->_lastSwapTicks = SDL_GetPerformanceCounter();
   Log::Info(fmt::format("Window: {}x{} ({}), vsync {}", width, height, window->_glDescription,
                         window->_vsync ? "on" : "off"));
@@ -111,12 +112,23 @@ bool Window::PumpEvents() {
       Report(WindowEventKind::QuitRequested);
     } else if (event.type == SDL_WINDOWEVENT) {
       switch (event.window.event) {
-        case SDL_WINDOWEVENT_FOCUS_LOST: Report(WindowEventKind::FocusLost); break;
-        case SDL_WINDOWEVENT_FOCUS_GAINED: Report(WindowEventKind::FocusGained); break;
-        case SDL_WINDOWEVENT_MINIMIZED: Report(WindowEventKind::Minimized); break;
-        case SDL_WINDOWEVENT_RESTORED: Report(WindowEventKind::Restored); break;
-        case SDL_WINDOWEVENT_SIZE_CHANGED: Report(WindowEventKind::Resized); break;
-        default: break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+          Report(WindowEventKind::FocusLost);
+          break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+          Report(WindowEventKind::FocusGained);
+          break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+          Report(WindowEventKind::Minimized);
+          break;
+        case SDL_WINDOWEVENT_RESTORED:
+          Report(WindowEventKind::Restored);
+          break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+          Report(WindowEventKind::Resized);
+          break;
+        default:
+          break;
       }
     }
     if (_onRaw) _onRaw(event);
@@ -158,7 +170,8 @@ float Window::PixelScale() const {
 void Window::SetFullscreen(bool fullscreen) {
   if (_hidden || fullscreen == _fullscreen) return;
   if (SDL_SetWindowFullscreen(_window, fullscreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
-    Log::Warning(fmt::format("Window: cannot {} fullscreen: {}", fullscreen ? "enter" : "leave", SDL_GetError()));
+    Log::Warning(
+        fmt::format("Window: cannot {} fullscreen: {}", fullscreen ? "enter" : "leave", SDL_GetError()));
     return;
   }
   _fullscreen = fullscreen;

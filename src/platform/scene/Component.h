@@ -9,8 +9,10 @@
 //              object is active, so a component can bind its fields to its elements at once.
 // - OnEnable   each time the component becomes enabled && activeInHierarchy (after Awake);
 //              parents before children, components in order.
-// - Start      once, before the first Update: in the update phase of the frame after the
-//              component was first enabled (components enabled during a frame start the next).
+// - Start      once, before the first Update: at the start of the first update phase that
+//              begins after the component was first enabled (enabled during Update, a routine
+//              or LateUpdate of frame k: started in frame k + 1; enabled before frame k's
+//              update phase, in its fixed steps or before the frame: started in frame k).
 // - Update     every frame while enabled and active, after every due Start; in the order the
 //              components were enabled.
 // - LateUpdate every frame after the routine phase, same order as Update.

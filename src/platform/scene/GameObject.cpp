@@ -13,11 +13,11 @@ GameObject::GameObject(SceneManager& manager, std::string name)
     : _manager(&manager), _name(std::move(name)), _rect(*this), _life(std::make_shared<const bool>(true)) {}
 
 GameObject::~GameObject() {
-  // Children go first (they are members destroyed after this body, so end them explicitly in
-  // reverse order: the deepest objects' routines end before their parents').
+  // Routines end first, while the object, its children and components are still whole (a
+  // routine's locals may touch them as they are destroyed); then the children, last first.
+  _manager->app().GetRoutines().StopAllOn(this);
   while (!_children.empty()) _children.pop_back();
   _components.clear();
-  _manager->app().GetRoutines().StopAllOn(this);
 }
 
 GameObject* GameObject::Create(std::string name, GameObject* parent) {
@@ -238,6 +238,8 @@ GameObject* GameObject::Instantiate(const GameObject& original, GameObject* pare
   m.EndBuild();
   return copy;
 }
+
+GameObject* GameObject::Find(std::string_view path) { return Scenes().FindPath(path); }
 
 void GameObject::DontDestroyOnLoad(GameObject* object) {
   if (!object) return;

@@ -52,6 +52,9 @@ class GameObject {
   // worldPositionStays the copy keeps the original's world position; otherwise its local values.
   static GameObject* Instantiate(const GameObject& original, GameObject* parent = nullptr,
                                  bool worldPositionStays = false);
+  // The object at PATH in the loaded scene and the kept objects (SceneManager::FindPath: the
+  // first active match, else the first match).
+  static GameObject* Find(std::string_view path);
   // Keeps a root object (or the root of the object's tree) alive across scene changes.
   static void DontDestroyOnLoad(GameObject* object);
 

@@ -13,6 +13,7 @@ namespace Engine {
 
 namespace {
 constexpr size_t kMaxNesting = 32;
+constexpr int kMaxDepth = 256;  // element depth: deeper trees are refused rather than recursed
 constexpr std::streamoff kMaxDocumentBytes = 64 << 20;
 
 bool PlainName(std::string_view name) {
@@ -202,6 +203,12 @@ GameObject* PrefabLibrary::BuildElement(const Json::Value& e, GameObject* parent
     return nullptr;
   }
   if (e.contains("prefab")) return BuildNested(e, parent, origin, nesting);
+  int depth = 0;
+  for (GameObject* p = parent; p; p = p->parent()) ++depth;
+  if (depth >= kMaxDepth) {
+    Log::Error("Prefab " + origin + ": elements nested deeper than 256; the rest is left out");
+    return nullptr;
+  }
   std::string name = "GameObject";
   if (auto it = e.find("name"); it != e.end()) {
     if (it->is_string())
@@ -236,7 +243,11 @@ GameObject* PrefabLibrary::BuildElement(const Json::Value& e, GameObject* parent
           continue;
         }
         Json::FieldIssues issues;
-        component->ReadFields(c, &issues);
+        try {
+          component->ReadFields(c, &issues);
+        } catch (const std::exception& ex) {
+          Log::Error("Prefab " + origin + ": " + where + ", " + className + ": " + ex.what());
+        }
         LogIssues(origin, where + ", " + className, issues);
         if (auto en = c.find("enabled"); en != c.end()) {
           if (en->is_boolean())

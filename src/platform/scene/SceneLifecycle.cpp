@@ -1,6 +1,8 @@
 // The component lifecycle part of SceneManager: waking, enabling and disabling, the update
 // walks and deferred destruction (the order is written down in Component.h).
 #include <algorithm>
+#include <exception>
+#include <string>
 
 #include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
@@ -12,6 +14,19 @@ namespace {
 void Collect(GameObject& object, std::vector<Component*>& out) {
   for (auto& c : object.components()) out.push_back(c.get());
   for (auto& child : object.children()) Collect(*child, out);
+}
+
+// Runs one hook. An exception escaping a component's hook is logged (with the object's path and
+// the hook) and the frame goes on, as one faulty component must not stop the game.
+template <class Hook>
+void Call(Component& c, Hook hook, const char* name) {
+  try {
+    hook();
+  } catch (const std::exception& e) {
+    Log::Write(LogLevel::Exception, std::string(name) + " of " + c.gameObject()->Path() + ": " + e.what());
+  } catch (...) {
+    Log::Write(LogLevel::Exception, std::string(name) + " of " + c.gameObject()->Path() + ": unknown exception");
+  }
 }
 
 // An object waiting for destruction keeps running until the end of the frame.
@@ -30,7 +45,7 @@ void SceneManager::EndBuild() {
   for (Component* c : built) {
     if (c->_awoken || c->_destroyed) continue;
     c->_awoken = true;
-    c->Awake();
+    Call(*c, [c] { c->Awake(); }, "Awake");
   }
   for (Component* c : built) RefreshComponent(*c);
 }
@@ -41,7 +56,7 @@ void SceneManager::OnComponentAdded(Component& c) {
     return;
   }
   c._awoken = true;
-  c.Awake();
+  Call(c, [&c] { c.Awake(); }, "Awake");
   RefreshComponent(c);
 }
 
@@ -51,14 +66,14 @@ void SceneManager::SetLive(Component& c, bool live) {
     c._updateIndex = static_cast<int>(_updateList.size());
     _updateList.push_back(&c);
     if (!c._started) _startQueue.push_back(&c);
-    c.OnEnable();
+    Call(c, [&c] { c.OnEnable(); }, "OnEnable");
   } else {
     if (c._updateIndex >= 0) {
       _updateList[static_cast<size_t>(c._updateIndex)] = nullptr;
       c._updateIndex = -1;
       _updateHoles = true;
     }
-    c.OnDisable();
+    Call(c, [&c] { c.OnDisable(); }, "OnDisable");
   }
 }
 
@@ -68,18 +83,32 @@ void SceneManager::RefreshComponent(Component& c) {
   if (want != c._live) SetLive(c, want);
 }
 
+std::vector<Component*>& SceneManager::AcquireList() {
+  if (_listDepth == _listPool.size()) _listPool.push_back(std::make_unique<std::vector<Component*>>());
+  auto& list = *_listPool[_listDepth++];
+  list.clear();
+  return list;
+}
+
+void SceneManager::ReleaseList() {
+  if (_listDepth > 0) --_listDepth;
+}
+
 void SceneManager::RefreshSubtree(GameObject& root) {
-  std::vector<Component*> list;
+  // Activation changes are frequent (popups, tabs, list items): the list is a reused buffer.
+  std::vector<Component*>& list = AcquireList();
   Collect(root, list);
-  if (list.empty()) return;
   // Disables children first (reverse order), then enables parents first. Each state is read
   // again right before its hook, so hooks that change the tree are taken into account.
   for (size_t i = list.size(); i-- > 0;) {
     Component& c = *list[i];
     if (c._awoken && !c._destroyed && c._live && !WantsLive(c)) SetLive(c, false);
   }
-  for (Component* c : list)
+  for (size_t i = 0; i < list.size(); ++i) {
+    Component* c = list[i];
     if (c->_awoken && !c->_destroyed && !c->_live && WantsLive(*c)) SetLive(*c, true);
+  }
+  ReleaseList();
 }
 
 void SceneManager::CompactUpdateList() {
@@ -105,7 +134,7 @@ void SceneManager::StartAndUpdate() {
     Component* c = _startBatch[i];
     if (!c || c->_started || !c->_live || c->_destroyed) continue;
     c->_started = true;
-    c->Start();
+    Call(*c, [c] { c->Start(); }, "Start");
   }
   _startBatch.clear();
   // Update: the list as it was when the walk began; slots of components disabled meanwhile are
@@ -113,7 +142,7 @@ void SceneManager::StartAndUpdate() {
   const size_t n = _updateList.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _updateList[i];
-    if (c && c->_started) c->Update();
+    if (c && c->_started) Call(*c, [c] { c->Update(); }, "Update");
   }
   --_walking;
   CompactUpdateList();
@@ -124,7 +153,7 @@ void SceneManager::LateUpdate() {
   const size_t n = _updateList.size();
   for (size_t i = 0; i < n; ++i) {
     Component* c = _updateList[i];
-    if (c && c->_started) c->LateUpdate();
+    if (c && c->_started) Call(*c, [c] { c->LateUpdate(); }, "LateUpdate");
   }
   --_walking;
   CompactUpdateList();
@@ -154,7 +183,7 @@ void SceneManager::MarkDestroyed(Component& c) {
 void SceneManager::DestroyComponentNow(Component& c) {
   if (c._destroyed) return;
   if (c._live) SetLive(c, false);
-  if (c._awoken) c.OnDestroy();
+  if (c._awoken) Call(c, [&c] { c.OnDestroy(); }, "OnDestroy");
   c._destroyed = true;
   if (c._live) SetLive(c, false);  // enabled again by its own OnDestroy
   if (c._updateIndex >= 0) {

@@ -128,6 +128,9 @@ class SceneManager final : public FrameSystem {
   bool CanBuild(const std::string& name, std::string* reason);
   void ReplaceScene(const std::string& name);
   void CompactUpdateList();
+  // Component lists for subtree walks, reused (hooks may start nested walks, so one per depth).
+  std::vector<Component*>& AcquireList();
+  void ReleaseList();
 
   Application& _app;
   std::unique_ptr<Scene> _active;
@@ -146,6 +149,8 @@ class SceneManager final : public FrameSystem {
   std::vector<Component*> _componentDestroyQueue;
   int _buildDepth = 0;
   std::vector<Component*> _built;
+  std::vector<std::unique_ptr<std::vector<Component*>>> _listPool;
+  size_t _listDepth = 0;
 
   std::shared_ptr<SceneLoadOperation> _pendingLoad;
   std::string _pendingSyncLoad;

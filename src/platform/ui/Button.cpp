@@ -2,7 +2,9 @@
 
 namespace Engine {
 
-void Button::OnPointerClick(PointerEventData&) { Click(); }
+void Button::OnPointerClick(PointerEventData&) {
+  Click();
+}
 
 bool Button::Click() {
   if (!IsInteractable()) return false;

@@ -20,10 +20,10 @@ namespace Engine {
 class GameObject;
 
 struct PointerEventData {
-  int pointerId = 0;         // finger id, or -1 for the mouse
-  Vector2 position;          // screen pixels, origin top-left
-  Vector2 delta;             // since the previous frame
-  Vector2 pressPosition;     // where the press began
+  int pointerId = 0;              // finger id, or -1 for the mouse
+  Vector2 position;               // screen pixels, origin top-left
+  Vector2 delta;                  // since the previous frame
+  Vector2 pressPosition;          // where the press began
   Ref<GameObject> pressTarget;    // the element hit at the press (top-most raycast target)
   Ref<GameObject> currentTarget;  // the element hit now
   bool dragging = false;

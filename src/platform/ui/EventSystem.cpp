@@ -36,7 +36,9 @@ EventSystem* EventSystem::current() {
   return nullptr;
 }
 
-GameObject* EventSystem::RaycastTop(Vector2 screen) { return Engine::RaycastTop(screen); }
+GameObject* EventSystem::RaycastTop(Vector2 screen) {
+  return Engine::RaycastTop(screen);
+}
 
 Button* EventSystem::NearestButton(GameObject* element) {
   for (GameObject* o = element; o; o = o->parent())
@@ -44,19 +46,26 @@ Button* EventSystem::NearestButton(GameObject* element) {
   return nullptr;
 }
 
-bool EventSystem::isPointerDown() const { return !_pointers.empty(); }
+bool EventSystem::isPointerDown() const {
+  return !_pointers.empty();
+}
 bool EventSystem::isDragging() const {
   return std::any_of(_pointers.begin(), _pointers.end(), [](const Pointer& p) { return p.data.dragging; });
 }
-int EventSystem::touchCount() const { return App().GetInput().touchCount(); }
-bool EventSystem::backKeyDown() const { return App().GetInput().backKeyDown(); }
+int EventSystem::touchCount() const {
+  return App().GetInput().touchCount();
+}
+bool EventSystem::backKeyDown() const {
+  return App().GetInput().backKeyDown();
+}
 GameObject* EventSystem::pressTarget() const {
   return _pointers.empty() ? nullptr : _pointers.front().data.pressTarget.get();
 }
 
 void EventSystem::OnEnable() {
   auto& live = Live();
-  live.erase(std::remove_if(live.begin(), live.end(), [this](const Ref<EventSystem>& r) { return !r || r.get() == this; }),
+  live.erase(std::remove_if(live.begin(), live.end(),
+                            [this](const Ref<EventSystem>& r) { return !r || r.get() == this; }),
              live.end());
   live.push_back(this);
 }
@@ -64,11 +73,14 @@ void EventSystem::OnEnable() {
 void EventSystem::OnDisable() {
   CancelAll();
   auto& live = Live();
-  live.erase(std::remove_if(live.begin(), live.end(), [this](const Ref<EventSystem>& r) { return !r || r.get() == this; }),
+  live.erase(std::remove_if(live.begin(), live.end(),
+                            [this](const Ref<EventSystem>& r) { return !r || r.get() == this; }),
              live.end());
 }
 
-void EventSystem::OnDestroy() { _pointers.clear(); }
+void EventSystem::OnDestroy() {
+  _pointers.clear();
+}
 
 EventSystem::Pointer* EventSystem::Find(int id) {
   for (auto& p : _pointers)
@@ -77,6 +89,12 @@ EventSystem::Pointer* EventSystem::Find(int id) {
 }
 
 void EventSystem::Update() {
+  // With two live event systems (a scene's and a kept one) only the current one reads input,
+  // so a tap is never delivered twice.
+  if (current() != this) {
+    CancelAll();
+    return;
+  }
   Input& input = App().GetInput();
   _pressedThisFrame = false;
   _releasedThisFrame = false;
@@ -104,7 +122,8 @@ void EventSystem::Update() {
   } else if (input.GetMouseButtonDown(PointerButton::Left) || input.GetMouseButton(PointerButton::Left) ||
              input.GetMouseButtonUp(PointerButton::Left) || Find(-1)) {
     const bool began = input.GetMouseButtonDown(PointerButton::Left);
-    const bool ended = input.GetMouseButtonUp(PointerButton::Left) || !input.GetMouseButton(PointerButton::Left);
+    const bool ended =
+        input.GetMouseButtonUp(PointerButton::Left) || !input.GetMouseButton(PointerButton::Left);
     handle(-1, input.mousePosition(), began, ended);
   }
   // Pointers the input no longer reports (focus loss, Input::Reset) end without a click.
@@ -174,8 +193,9 @@ void EventSystem::Release(Pointer& p, Vector2 position) {
   GameObject* hit = Engine::RaycastTop(position);
   p.data.currentTarget = hit;
   Pointer done = std::move(p);
-  _pointers.erase(std::remove_if(_pointers.begin(), _pointers.end(), [&](const Pointer& q) { return q.id == done.id; }),
-                  _pointers.end());
+  _pointers.erase(
+      std::remove_if(_pointers.begin(), _pointers.end(), [&](const Pointer& q) { return q.id == done.id; }),
+      _pointers.end());
   if (auto* up = As<IPointerUpHandler>(done.up)) up->OnPointerUp(done.data);
   if (done.data.dragging)
     if (auto* end = As<IEndDragHandler>(done.drag)) end->OnEndDrag(done.data);
@@ -189,8 +209,9 @@ void EventSystem::Release(Pointer& p, Vector2 position) {
 
 void EventSystem::Cancel(Pointer& p) {
   Pointer done = std::move(p);
-  _pointers.erase(std::remove_if(_pointers.begin(), _pointers.end(), [&](const Pointer& q) { return q.id == done.id; }),
-                  _pointers.end());
+  _pointers.erase(
+      std::remove_if(_pointers.begin(), _pointers.end(), [&](const Pointer& q) { return q.id == done.id; }),
+      _pointers.end());
   if (auto* up = As<IPointerUpHandler>(done.up)) up->OnPointerUp(done.data);
   if (done.data.dragging)
     if (auto* end = As<IEndDragHandler>(done.drag)) end->OnEndDrag(done.data);

@@ -1,7 +1,7 @@
 // EventSystem: turns the frame's input (Engine::Input: touches, the mouse, the back key) into
 // UI events. One per scene (or one kept across scenes); EventSystem::current() answers the one
-// enabled most recently. It processes input in its Update, so it should be among the first
-// components enabled in a scene.
+// enabled most recently, and only that one reads input (a second one stays idle). It processes
+// input in its Update, so it should be among the first components enabled in a scene.
 //
 // Per pointer (each finger; the left mouse button when no finger is down):
 // - press: raycast to the top-most target (see UiLayers.h); PointerDown goes to the nearest

@@ -19,14 +19,14 @@ namespace Engine {
 
 struct UiDrawContext {
   DrawList* list = nullptr;
-  PixelRect localRect;       // the element's rectangle, local pixels (y down)
-  Color color;               // colour × tint × the alpha of every CanvasGroup above
-  float pixelScale = 1;      // screen pixels per local unit (sliced borders follow it)
+  PixelRect localRect;   // the element's rectangle, local pixels (y down)
+  Color color;           // colour × tint × the alpha of every CanvasGroup above
+  float pixelScale = 1;  // screen pixels per local unit (sliced borders follow it)
   // Affine map local pixels (y down) -> screen pixels.
   Vector2 origin;
   Vector2 axisX{1, 0};
   Vector2 axisY{0, 1};
-  Mesh* scratch = nullptr;   // reusable mesh (no allocation in a steady frame)
+  Mesh* scratch = nullptr;                   // reusable mesh (no allocation in a steady frame)
   std::shared_ptr<const Material> material;  // the graphic's override, or none
 
   Vector2 ToScreen(float x, float y) const {

@@ -30,7 +30,9 @@ void Image::SetSpriteRef(AssetRef ref) {
   _resolved = false;
 }
 
-void Image::SetFillAmount(float amount) { fillAmount = std::clamp(amount, 0.0f, 1.0f); }
+void Image::SetFillAmount(float amount) {
+  fillAmount = std::clamp(amount, 0.0f, 1.0f);
+}
 
 void Image::SetNativeSize() {
   auto s = GetSprite();
@@ -68,7 +70,7 @@ void Image::Draw(UiDrawContext& ctx) {
     }
   }
   DrawState state;
-  state.texture = s ? s->texture : 0;
+  state.texture = s ? s->DrawTexture() : 0;
   ctx.Submit(state, mesh);
 }
 

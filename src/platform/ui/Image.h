@@ -44,7 +44,7 @@ class Image : public Graphic, public ILayoutElement {
   template <class V>
   void VisitFields(V& v) {
     v("sprite", sprite);
-    v("type", type);
+    v("imageType", type);  // "type" names the component class in prefabs
     v("fillMethod", fillMethod);
     v("fillOrigin", fillOrigin);
     v("fillClockwise", fillClockwise);

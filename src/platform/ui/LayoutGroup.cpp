@@ -16,7 +16,9 @@ float AlignFraction(TextAnchor a, int axis) {
   return axis == 0 ? static_cast<float>(i % 3) * 0.5f : static_cast<float>(i / 3) * 0.5f;
 }
 
-float Along(Vector2 v, int axis) { return axis == 0 ? v.x : v.y; }
+float Along(Vector2 v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 // Anchors the child at the group's left (x) or top (y) edge, `pos` from that edge, with `size`
 // along the axis (size < 0 keeps the current size).
@@ -124,9 +126,11 @@ void LayoutGroup::SetLayout() {
     if (main) {
       const LayoutSizes total = Sizes(axis);
       float lerp = 1;
-      if (total.min != total.preferred) lerp = std::clamp((full - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
+      if (total.min != total.preferred)
+        lerp = std::clamp((full - total.min) / (total.preferred - total.min), 0.0f, 1.0f);
       float flexMultiplier = 0;
-      if (full > total.preferred && total.flexible > 0) flexMultiplier = (full - total.preferred) / total.flexible;
+      if (full > total.preferred && total.flexible > 0)
+        flexMultiplier = (full - total.preferred) / total.flexible;
       float pos = padStart;
       if (total.flexible == 0 && total.preferred < full) pos += (full - total.preferred) * align;
       for (GameObject* c : children) {
@@ -143,7 +147,8 @@ void LayoutGroup::SetLayout() {
     } else {
       for (GameObject* c : children) {
         const LayoutSizes s = ChildSizes(*c, axis);
-        const float required = std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, inner) : s.preferred);
+        const float required =
+            std::clamp(inner, s.min, s.flexible > 0 ? std::max(s.min, inner) : s.preferred);
         const float start = padStart + (inner - required) * align;
         if (control) {
           SetChildAlongAxis(*c, axis, start, required);

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/core/Application.h"
 #include <fmt/format.h>
+#include "platform/core/Application.h"
 
 #include "platform/core/Log.h"
 #include "platform/scene/Canvas.h"
@@ -71,7 +71,8 @@ void SnapScroll::SetItemCount(int count) {
   GameObject* c = _content.get();
   GameObject* t = _template.get();
   if (!c || !t) {
-    Log::Error(fmt::format("SnapScroll {}: SetItemCount needs a content and a cell template", gameObject()->Path()));
+    Log::Error(
+        fmt::format("SnapScroll {}: SetItemCount needs a content and a cell template", gameObject()->Path()));
     return;
   }
   count = std::max(0, count);
@@ -87,7 +88,9 @@ void SnapScroll::SetItemCount(int count) {
   RefreshCells();
 }
 
-void SnapScroll::BindCell(GameObject& cell, int index) { CallUpdateContent(cell, index); }
+void SnapScroll::BindCell(GameObject& cell, int index) {
+  CallUpdateContent(cell, index);
+}
 
 void SnapScroll::RefreshCells() {
   for (size_t i = 0; i < _items.size(); ++i)
@@ -98,8 +101,10 @@ void SnapScroll::Apply() {
   GameObject* c = _content.get();
   if (!c) return;
   Vector2 p = _contentOrigin;
-  if (vertical) p.y -= _offset;
-  else p.x += _offset;
+  if (vertical)
+    p.y -= _offset;
+  else
+    p.x += _offset;
   c->rectTransform().SetAnchoredPosition(p);
 }
 
@@ -173,8 +178,10 @@ void SnapScroll::OnEndDrag(PointerEventData&) {
   int target = NearestIndex(_offset);
   if (cellSize > 0) {
     const float raw = -_offset / cellSize;
-    if (_velocity < -flickSpeed) target = static_cast<int>(std::ceil(raw));
-    else if (_velocity > flickSpeed) target = static_cast<int>(std::floor(raw));
+    if (_velocity < -flickSpeed)
+      target = static_cast<int>(std::ceil(raw));
+    else if (_velocity > flickSpeed)
+      target = static_cast<int>(std::floor(raw));
   }
   ScrollTo(target, true);
 }
@@ -221,7 +228,9 @@ void SnapScroll::LateUpdate() {
 
 // ---------------------------------------------------------------- PageIndicator
 
-void PageIndicator::Awake() { _template = FindTemplate(*gameObject(), itemTemplate, "PageIndicator"); }
+void PageIndicator::Awake() {
+  _template = FindTemplate(*gameObject(), itemTemplate, "PageIndicator");
+}
 
 void PageIndicator::OnDestroy() {
   if (SnapScroll* s = _scroll.get()) s->onEndScroll.RemoveListener(_listener);
@@ -238,7 +247,9 @@ void PageIndicator::SetScroll(SnapScroll* scroll) {
   Show(scroll->currentIndex(), scroll->itemCount());
 }
 
-void PageIndicator::SetVisibleCount(int count) { visibleCount = std::max(0, count); }
+void PageIndicator::SetVisibleCount(int count) {
+  visibleCount = std::max(0, count);
+}
 
 void PageIndicator::Show(int index, int count) {
   GameObject* t = _template.get();
@@ -269,9 +280,13 @@ void PageIndicator::Show(int index, int count) {
 
 // ---------------------------------------------------------------- RecyclingList
 
-void RecyclingList::Awake() { _template = FindTemplate(*gameObject(), cellTemplate, "RecyclingList"); }
+void RecyclingList::Awake() {
+  _template = FindTemplate(*gameObject(), cellTemplate, "RecyclingList");
+}
 
-ScrollRect* RecyclingList::Scroll() const { return gameObject() ? gameObject()->GetComponent<ScrollRect>() : nullptr; }
+ScrollRect* RecyclingList::Scroll() const {
+  return gameObject() ? gameObject()->GetComponent<ScrollRect>() : nullptr;
+}
 
 void RecyclingList::SetItemCount(int count) {
   _count = std::max(0, count);
@@ -285,6 +300,21 @@ void RecyclingList::SetItemCount(int count) {
   const float length = _count > 0 ? paddingStart + static_cast<float>(_count) * stride - spacing : 0;
   const Vector2 size = c->size();
   c->SetSize(vertical ? Vector2{size.x, length} : Vector2{length, size.y});
+  // A shorter list must not leave the view scrolled past its end.
+  const Rect b = scroll->ContentBounds();
+  const Rect v = scroll->ViewBounds();
+  const float scrolled = vertical ? (b.y + b.height) - (v.y + v.height) : v.x - b.x;
+  const float maxScroll = std::max(0.0f, length - (vertical ? v.height : v.width));
+  const float wanted = std::clamp(scrolled, 0.0f, maxScroll);
+  if (wanted != scrolled) {
+    Vector2 p = c->anchoredPosition();
+    if (vertical)
+      p.y += wanted - scrolled;
+    else
+      p.x -= wanted - scrolled;
+    c->SetAnchoredPosition(p);
+    scroll->StopMovement();
+  }
   for (auto& cell : _cells) cell.index = -1;  // every row is bound again
   UpdateCells();
 }
@@ -332,7 +362,8 @@ void RecyclingList::UpdateCells() {
   int first = 0, last = -1;
   if (_count > 0 && stride > 0) {
     first = std::clamp(static_cast<int>(std::floor((scrolled - paddingStart) / stride)), 0, _count - 1);
-    last = std::clamp(static_cast<int>(std::floor((scrolled + viewSize - paddingStart) / stride)), 0, _count - 1);
+    last = std::clamp(static_cast<int>(std::floor((scrolled + viewSize - paddingStart) / stride)), 0,
+                      _count - 1);
   }
   // Cells whose row left the view become free; rows already shown keep their cell.
   std::vector<char> shown(static_cast<size_t>(std::max(0, last - first + 1)), 0);
@@ -382,8 +413,10 @@ void RecyclingList::JumpTo(int index) {
   float wanted = paddingStart + static_cast<float>(index) * (cellSize + spacing);
   wanted = std::clamp(wanted, 0.0f, std::max(0.0f, length - viewSize));
   Vector2 p = c->anchoredPosition();
-  if (vertical) p.y += wanted - scrolled;
-  else p.x -= wanted - scrolled;
+  if (vertical)
+    p.y += wanted - scrolled;
+  else
+    p.x -= wanted - scrolled;
   c->SetAnchoredPosition(p);
   scroll->StopMovement();
   UpdateCells();
@@ -400,6 +433,8 @@ int RecyclingList::liveCellCount() const {
   return n;
 }
 
-void RecyclingList::LateUpdate() { UpdateCells(); }
+void RecyclingList::LateUpdate() {
+  UpdateCells();
+}
 
 }  // namespace Engine

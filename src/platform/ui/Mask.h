@@ -12,7 +12,7 @@
 
 namespace Engine {
 
-class Mask : public Component {
+class Mask final : public Component {
  public:
   bool showMaskGraphic = true;
   template <class V>
@@ -22,14 +22,14 @@ class Mask : public Component {
   ENGINE_SERIALIZED_FIELDS(Component)
 };
 
-class RectMask2D : public Component {
+class RectMask2D final : public Component {
  public:
   template <class V>
   void VisitFields(V&) {}
   ENGINE_SERIALIZED_FIELDS(Component)
 };
 
-class OverrideSorting : public Component {
+class OverrideSorting final : public Component {
  public:
   int sortingOrder = 0;
   template <class V>

@@ -25,7 +25,7 @@ void RawImage::Resolve() const {
 TextureId RawImage::GetTexture() const {
   if (_codeTexture) return _codeTexture;
   Resolve();
-  return _asset ? _asset->texture : 0;
+  return _asset ? _asset->DrawTexture() : 0;
 }
 
 PixelSize RawImage::GetTextureSize() const {

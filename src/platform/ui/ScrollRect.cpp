@@ -4,8 +4,8 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/core/Application.h"
 #include <fmt/format.h>
+#include "platform/core/Application.h"
 
 #include "platform/core/Log.h"
 #include "platform/scene/Canvas.h"
@@ -14,8 +14,12 @@
 namespace Engine {
 
 namespace {
-float& At(Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
-float At(const Vector2& v, int axis) { return axis == 0 ? v.x : v.y; }
+float& At(Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
+float At(const Vector2& v, int axis) {
+  return axis == 0 ? v.x : v.y;
+}
 
 // How far a drag past the edge moves the content: less and less the further it goes.
 float RubberDelta(float overStretching, float viewSize) {
@@ -45,11 +49,13 @@ float SmoothDamp(float current, float target, float& velocity, float smoothTime,
 void ScrollRect::Awake() {
   if (!content.empty()) {
     _content = gameObject()->FindChild(content);
-    if (!_content) Log::Warning(fmt::format("ScrollRect {}: no content element \"{}\"", gameObject()->Path(), content));
+    if (!_content)
+      Log::Warning(fmt::format("ScrollRect {}: no content element \"{}\"", gameObject()->Path(), content));
   }
   if (!viewport.empty()) {
     _viewport = gameObject()->FindChild(viewport);
-    if (!_viewport) Log::Warning(fmt::format("ScrollRect {}: no viewport element \"{}\"", gameObject()->Path(), viewport));
+    if (!_viewport)
+      Log::Warning(fmt::format("ScrollRect {}: no viewport element \"{}\"", gameObject()->Path(), viewport));
   }
 }
 
@@ -57,7 +63,9 @@ void ScrollRect::SetContent(GameObject* element) {
   _content = element;
   if (element) _lastFramePosition = element->rectTransform().anchoredPosition();
 }
-void ScrollRect::SetViewport(GameObject* element) { _viewport = element; }
+void ScrollRect::SetViewport(GameObject* element) {
+  _viewport = element;
+}
 
 RectTransform* ScrollRect::contentRect() const {
   GameObject* c = _content.get();
@@ -113,8 +121,10 @@ Vector2 ScrollRect::CalculateOffset(Vector2 delta) const {
     const float mx = At(b.max(), axis) + At(delta, axis);
     const float minOffset = At(v.min(), axis) - mn;
     const float maxOffset = At(v.max(), axis) - mx;
-    if (minOffset < -0.001f) At(offset, axis) = minOffset;
-    else if (maxOffset > 0.001f) At(offset, axis) = maxOffset;
+    if (minOffset < -0.001f)
+      At(offset, axis) = minOffset;
+    else if (maxOffset > 0.001f)
+      At(offset, axis) = maxOffset;
   }
   return offset;
 }
@@ -138,8 +148,10 @@ Vector2 ScrollRect::normalizedPosition() const {
   for (int axis = 0; axis < 2; ++axis) {
     const float hidden = At(b.size(), axis) - At(v.size(), axis);
     const float ahead = At(v.min(), axis) - At(b.min(), axis);
-    if (hidden <= 0.0001f) At(out, axis) = ahead > 0.0001f ? 1.0f : 0.0f;
-    else At(out, axis) = ahead / hidden;
+    if (hidden <= 0.0001f)
+      At(out, axis) = ahead > 0.0001f ? 1.0f : 0.0f;
+    else
+      At(out, axis) = ahead / hidden;
   }
   return out;
 }
@@ -174,7 +186,9 @@ void ScrollRect::SetVerticalNormalizedPosition(float y) {
   StopMovement();
 }
 
-void ScrollRect::OnInitializePotentialDrag(PointerEventData&) { _velocity = {0, 0}; }
+void ScrollRect::OnInitializePotentialDrag(PointerEventData&) {
+  _velocity = {0, 0};
+}
 
 void ScrollRect::OnBeginDrag(PointerEventData& event) {
   RectTransform* view = viewportRect();
@@ -204,7 +218,9 @@ void ScrollRect::OnDrag(PointerEventData& event) {
   SetContentAnchoredPosition(position);
 }
 
-void ScrollRect::OnEndDrag(PointerEventData&) { _dragging = false; }
+void ScrollRect::OnEndDrag(PointerEventData&) {
+  _dragging = false;
+}
 
 void ScrollRect::OnDisable() {
   _dragging = false;
@@ -223,7 +239,8 @@ void ScrollRect::LateUpdate() {
     for (int axis = 0; axis < 2; ++axis) {
       if (movementType == MovementType::Elastic && At(offset, axis) != 0) {
         float speed = At(_velocity, axis);
-        At(position, axis) = SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
+        At(position, axis) =
+            SmoothDamp(At(position, axis), At(position, axis) + At(offset, axis), speed, elasticity, dt);
         if (std::fabs(speed) < 1) speed = 0;
         At(_velocity, axis) = speed;
       } else if (inertia) {

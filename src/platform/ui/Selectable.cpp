@@ -17,7 +17,9 @@ void Selectable::SetInteractable(bool value) {
   ApplyState(false);
 }
 
-Graphic* Selectable::targetGraphic() const { return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr; }
+Graphic* Selectable::targetGraphic() const {
+  return gameObject() ? gameObject()->GetComponent<Graphic>() : nullptr;
+}
 
 Selectable::State Selectable::CurrentState() const {
   if (!IsInteractable()) return State::Disabled;
@@ -35,7 +37,9 @@ void Selectable::OnPointerUp(PointerEventData&) {
   ApplyState(false);
 }
 
-void Selectable::OnEnable() { ApplyState(true); }
+void Selectable::OnEnable() {
+  ApplyState(true);
+}
 
 void Selectable::OnDisable() {
   _pressed = false;
@@ -57,7 +61,9 @@ void Selectable::ApplyState(bool instant) {
   switch (transition) {
     case SelectableTransition::ColorTint:
       if (Graphic* g = targetGraphic())
-        g->SetTint(state == State::Pressed ? pressedColor : state == State::Disabled ? disabledColor : normalColor);
+        g->SetTint(state == State::Pressed    ? pressedColor
+                   : state == State::Disabled ? disabledColor
+                                              : normalColor);
       break;
     case SelectableTransition::Scale: {
       RectTransform& rt = rectTransform();
@@ -76,7 +82,9 @@ void Selectable::ApplyState(bool instant) {
       for (auto& c : gameObject()->components())
         if (auto* animator = dynamic_cast<ITransitionAnimator*>(c.get())) {
           for (const char* t : {"Normal", "Pressed", "Disabled"}) animator->ResetTrigger(t);
-          animator->SetTrigger(state == State::Pressed ? "Pressed" : state == State::Disabled ? "Disabled" : "Normal");
+          animator->SetTrigger(state == State::Pressed    ? "Pressed"
+                               : state == State::Disabled ? "Disabled"
+                                                          : "Normal");
           break;
         }
       break;

@@ -10,10 +10,10 @@
 // IsInteractable() = interactable, enabled, active, and no CanvasGroup above forbids it.
 #pragma once
 
+#include "platform/scene/Component.h"
 #include "platform/scene/JsonTypes.h"
 #include "platform/ui/EnumJson.h"
 #include "platform/ui/EventInterfaces.h"
-#include "platform/scene/Component.h"
 
 namespace Engine {
 

@@ -14,11 +14,13 @@ namespace Engine {
 void Slider::Awake() {
   if (!fillRect.empty()) {
     _fill = gameObject()->FindChild(fillRect);
-    if (!_fill) Log::Warning(fmt::format("Slider {}: no fill element \"{}\"", gameObject()->Path(), fillRect));
+    if (!_fill)
+      Log::Warning(fmt::format("Slider {}: no fill element \"{}\"", gameObject()->Path(), fillRect));
   }
   if (!handleRect.empty()) {
     _handle = gameObject()->FindChild(handleRect);
-    if (!_handle) Log::Warning(fmt::format("Slider {}: no handle element \"{}\"", gameObject()->Path(), handleRect));
+    if (!_handle)
+      Log::Warning(fmt::format("Slider {}: no handle element \"{}\"", gameObject()->Path(), handleRect));
   }
   value = Clamp(value);
   UpdateVisuals();
@@ -38,8 +40,12 @@ float Slider::Clamp(float v) const {
   return v;
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
+void Slider::SetValue(float v) {
+  Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+  Set(v, false);
+}
 
 void Slider::Set(float v, bool notify) {
   const float next = Clamp(v);
@@ -57,10 +63,13 @@ float Slider::normalizedValue() const {
   return std::clamp((value - minValue) / (maxValue - minValue), 0.0f, 1.0f);
 }
 
-void Slider::SetNormalizedValue(float t) { SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f)); }
+void Slider::SetNormalizedValue(float t) {
+  SetValue(minValue + (maxValue - minValue) * std::clamp(t, 0.0f, 1.0f));
+}
 
 void Slider::UpdateVisuals() {
-  const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const int axis = vertical ? 1 : 0;
   const float t = normalizedValue();
@@ -84,13 +93,16 @@ void Slider::UpdateVisuals() {
 void Slider::MoveTo(Vector2 screen) {
   // The slide area is the handle's parent when there is a handle, else the slider itself.
   GameObject* area = gameObject();
-  if (GameObject* handle = _handle.get(); handle && handle->parent()) area = handle->parent();
-  else if (GameObject* fill = _fill.get(); fill && fill->parent()) area = fill->parent();
+  if (GameObject* handle = _handle.get(); handle && handle->parent())
+    area = handle->parent();
+  else if (GameObject* fill = _fill.get(); fill && fill->parent())
+    area = fill->parent();
   const RectTransform& rt = area->rectTransform();
   Vector2 local;
   if (!Canvas::ScreenToLocal(rt, screen, &local)) return;
   const Rect r = rt.rect();
-  const bool vertical = direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
+  const bool vertical =
+      direction == SliderDirection::BottomToTop || direction == SliderDirection::TopToBottom;
   const bool reverse = direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom;
   const float length = vertical ? r.height : r.width;
   if (length <= 0) return;

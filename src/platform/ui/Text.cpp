@@ -14,8 +14,8 @@ namespace {
 bool SameSettings(const TextSettings& a, const TextSettings& b) {
   return a.fontSize == b.fontSize && a.lineSpacing == b.lineSpacing && a.alignment == b.alignment &&
          a.horizontalOverflow == b.horizontalOverflow && a.verticalOverflow == b.verticalOverflow &&
-         a.bestFit == b.bestFit && a.bestFitMinSize == b.bestFitMinSize && a.bestFitMaxSize == b.bestFitMaxSize &&
-         a.boxWidth == b.boxWidth && a.boxHeight == b.boxHeight;
+         a.bestFit == b.bestFit && a.bestFitMinSize == b.bestFitMinSize &&
+         a.bestFitMaxSize == b.bestFitMaxSize && a.boxWidth == b.boxWidth && a.boxHeight == b.boxHeight;
 }
 
 // Without fonts: half the font size per character, one line per newline.
@@ -51,7 +51,8 @@ TextSettings Text::Settings(float scale, float boxWidth, float boxHeight) const 
 bool Text::Layout(Cache& cache, const TextSettings& settings) const {
   const FontLibrary* fonts = Ui().fonts;
   if (!fonts) return false;
-  if (cache.valid && cache.text == text && cache.font == font && SameSettings(cache.settings, settings)) return true;
+  if (cache.valid && cache.text == text && cache.font == font && SameSettings(cache.settings, settings))
+    return true;
   cache.text = text;
   cache.font = font;
   cache.settings = settings;

@@ -26,8 +26,10 @@ ENGINE_JSON_ENUM(TextAnchor, {{TextAnchor::UpperLeft, "UpperLeft"},
                               {TextAnchor::LowerLeft, "LowerLeft"},
                               {TextAnchor::LowerCenter, "LowerCenter"},
                               {TextAnchor::LowerRight, "LowerRight"}})
-ENGINE_JSON_ENUM(HorizontalWrapMode, {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}})
-ENGINE_JSON_ENUM(VerticalWrapMode, {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}})
+ENGINE_JSON_ENUM(HorizontalWrapMode,
+                 {{HorizontalWrapMode::Wrap, "Wrap"}, {HorizontalWrapMode::Overflow, "Overflow"}})
+ENGINE_JSON_ENUM(VerticalWrapMode,
+                 {{VerticalWrapMode::Truncate, "Truncate"}, {VerticalWrapMode::Overflow, "Overflow"}})
 
 class Text : public Graphic, public ILayoutElement {
  public:

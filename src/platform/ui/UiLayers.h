@@ -18,9 +18,26 @@ class RectTransform;
 struct UiLayer {
   GameObject* root = nullptr;
   int order = 0;
-  float alpha = 1;       // product of the group alphas above a lifted subtree
+  float alpha = 1;              // product of the group alphas above a lifted subtree
   bool raycastBlocked = false;  // a group above a lifted subtree has blocksRaycasts false
 };
+
+// What the walks need to know of one element, found in one pass over its components.
+class Graphic;
+class CanvasGroup;
+struct UiNode {
+  static constexpr int kMaxGraphics = 4;
+  const Graphic* graphics[kMaxGraphics] = {};
+  int graphicCount = 0;
+  float groupAlpha = 1;           // product of its own enabled groups
+  bool resetsAlpha = false;       // a group that ignores its parents
+  bool blocksRaycasts = true;     // false when an own group stops raycasts
+  bool unblocksRaycasts = false;  // a group that ignores its parents and blocks
+  bool clips = false;             // Mask or RectMask2D
+  bool hidesOwnGraphic = false;   // a Mask with showMaskGraphic false
+  bool lifted = false;            // OverrideSorting
+};
+void InspectUiNode(const GameObject& object, UiNode& out);
 
 // Fills out (cleared first) with the layers of the current scene manager.
 void CollectUiLayers(std::vector<UiLayer>& out);

@@ -17,7 +17,8 @@ namespace Engine {
 PixelRect UiRenderer::ScreenBounds(const GameObject& object) {
   const RectTransform& rt = object.rectTransform();
   const Rect r = rt.rect();
-  const Vector2 corners[4] = {{r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
+  const Vector2 corners[4] = {
+      {r.x, r.y}, {r.x, r.y + r.height}, {r.x + r.width, r.y + r.height}, {r.x + r.width, r.y}};
   float x0 = 0, y0 = 0, x1 = 0, y1 = 0;
   for (int i = 0; i < 4; ++i) {
     const Vector2 s = Canvas::LocalToScreen(rt, corners[i]);
@@ -39,11 +40,18 @@ void UiRenderer::Build(DrawList& list) {
   _stats = {};
   CollectUiLayers(_layers);
   _stats.layers = static_cast<int>(_layers.size());
-  for (const UiLayer& layer : _layers) Walk(*layer.root, layer.alpha, true, list);
+  for (const UiLayer& layer : _layers) {
+    // One screen conversion per layer; elements map their local points to world space.
+    _worldOrigin = Canvas::WorldToScreen(*layer.root, {0, 0});
+    _worldX = Canvas::WorldToScreen(*layer.root, {1, 0}) - _worldOrigin;
+    _worldY = Canvas::WorldToScreen(*layer.root, {0, 1}) - _worldOrigin;
+    Walk(*layer.root, layer.alpha, true, list);
+  }
   list.Finish();
 }
 
 void UiRenderer::RenderFrame(Renderer& renderer, PixelSize viewport, Color clearColor) {
+  if (!Ui().renderer) Ui().renderer = &renderer;
   if (TextDrawer* text = Ui().textDrawer) text->BeginFrame();
   Build(_list);
   renderer.Render(_list, viewport, clearColor);
@@ -51,16 +59,14 @@ void UiRenderer::RenderFrame(Renderer& renderer, PixelSize viewport, Color clear
 
 void UiRenderer::Walk(GameObject& object, float alpha, bool layerRoot, DrawList& list) {
   if (!object.activeSelf() || object.IsDestroyed()) return;
-  if (!layerRoot && IsLayerRoot(object)) return;  // drawn as its own layer
-  for (auto& c : object.components()) {
-    auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-    if (!g || !g->enabled()) continue;
-    alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
-  }
+  UiNode node;
+  InspectUiNode(object, node);
+  if (!layerRoot && node.lifted) return;  // drawn as its own layer
+  alpha = node.resetsAlpha ? node.groupAlpha : alpha * node.groupAlpha;
   if (!(alpha > 0)) return;  // nothing under a fully transparent group shows
-  DrawGraphics(object, alpha, list);
+  if (node.graphicCount > 0 && !node.hidesOwnGraphic) DrawGraphics(object, node, alpha, list);
   if (object.childCount() == 0) return;
-  const bool clip = ClipsChildren(object);
+  const bool clip = node.clips;
   if (clip) {
     list.PushClip(ScreenBounds(object));
     ++_stats.clips;
@@ -69,25 +75,23 @@ void UiRenderer::Walk(GameObject& object, float alpha, bool layerRoot, DrawList&
   if (clip) list.PopClip();
 }
 
-void UiRenderer::DrawGraphics(GameObject& object, float alpha, DrawList& list) {
-  const Mask* mask = object.GetComponent<Mask>();
-  const bool hideOwn = mask && mask->enabled() && !mask->showMaskGraphic;
+void UiRenderer::DrawGraphics(GameObject& object, const UiNode& node, float alpha, DrawList& list) {
   bool mapped = false;
   UiDrawContext ctx;
-  for (auto& c : object.components()) {
-    auto* graphic = dynamic_cast<Graphic*>(c.get());
-    if (!graphic || !graphic->enabled() || graphic->IsDestroyed() || hideOwn) continue;
+  for (int i = 0; i < node.graphicCount; ++i) {
+    // The node holds the object's own graphics; drawing changes them (layouts, caches).
+    auto* graphic = const_cast<Graphic*>(node.graphics[i]);
     Color color = MultiplyColors(graphic->color, graphic->tint());
     color.a *= alpha;
     if (!(color.a > 0)) continue;
     if (!mapped) {
-      // The element's local pixel space (origin at the pivot, y down) mapped to the screen by
-      // three points of the one screen conversion.
+      // The element's local pixel space (origin at the pivot, y down) mapped to the screen
+      // through three of its points.
       const RectTransform& rt = object.rectTransform();
       const Rect r = rt.rect();
-      const Vector2 o = Canvas::LocalToScreen(rt, {0, 0});
-      const Vector2 ex = Canvas::LocalToScreen(rt, {1, 0}) - o;
-      const Vector2 ey = Canvas::LocalToScreen(rt, {0, -1}) - o;
+      const Vector2 o = WorldToScreen(rt.TransformPoint({0, 0}));
+      const Vector2 ex = WorldToScreen(rt.TransformPoint({1, 0})) - o;
+      const Vector2 ey = WorldToScreen(rt.TransformPoint({0, -1})) - o;
       ctx.list = &list;
       ctx.localRect = {r.x, -(r.y + r.height), r.width, r.height};
       ctx.origin = o;

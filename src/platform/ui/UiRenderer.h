@@ -45,7 +45,13 @@ class UiRenderer {
 
  private:
   void Walk(GameObject& object, float alpha, bool layerRoot, DrawList& list);
-  void DrawGraphics(GameObject& object, float alpha, DrawList& list);
+  void DrawGraphics(GameObject& object, const UiNode& node, float alpha, DrawList& list);
+
+  // The current layer's world -> screen map (affine: the canvas's transform and its scale).
+  Vector2 _worldOrigin;
+  Vector2 _worldX{1, 0};
+  Vector2 _worldY{0, -1};
+  Vector2 WorldToScreen(Vector2 w) const { return _worldOrigin + _worldX * w.x + _worldY * w.y; }
 
   DrawList _list;
   Mesh _scratch;

@@ -131,6 +131,33 @@ TEST(Application, RenderHookAndQuit) {
   EXPECT_TRUE(app->quitRequested());
 }
 
+TEST(Application, QuitListenersRunOnceOnTheFirstRequest) {
+  ScopedApp app;
+  std::vector<std::string> calls;
+  app->AddFocusListener([&](bool v) { calls.push_back(v ? "focus" : "blur"); });
+  int quitHandle = app->AddQuitListener([&](bool) { calls.push_back("quit"); });
+  app->AddQuitListener([&](bool) { calls.push_back("quit2"); });
+  app->NotifyFocus(false);
+  app->Quit();
+  app->Quit();  // a second request changes nothing
+  EXPECT_EQ(calls, (std::vector<std::string>{"blur", "quit", "quit2"}));
+  app->RemoveStateListener(quitHandle);
+}
+
+TEST(Application, FrameStartListenersSeeTheFrameStepBeforeUpdateAndMayRemoveThemselves) {
+  ScopedApp app;
+  std::vector<double> steps;
+  int handle = 0;
+  handle = app->AddFrameStartListener([&](double dt) {
+    steps.push_back(dt);
+    if (steps.size() == 2) app->RemoveFrameStartListener(handle);
+  });
+  app->RunFrames(4);
+  ASSERT_EQ(steps.size(), 2u);
+  EXPECT_DOUBLE_EQ(steps[0], 1.0 / 60.0);
+  EXPECT_DOUBLE_EQ(steps[1], 1.0 / 60.0);
+}
+
 TEST(Random, SameSeedSameDrawsAndRangesHoldTheirEnds) {
   Random a(42), b(42), c(43);
   std::vector<int> da, db, dc;

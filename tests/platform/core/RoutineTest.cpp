@@ -168,6 +168,31 @@ TEST_F(Fixture, StopAllOnHostEndsOnlyThatHostsRoutines) {
   routines().StopAll();  // before the flags it writes go out of scope
 }
 
+// Stops another routine when its frame is destroyed.
+struct StopsOnExit {
+  RoutineScheduler* scheduler;
+  RoutineHandle* other;
+  ~StopsOnExit() { scheduler->Stop(*other); }
+};
+Routine StopsOtherWhenEnded(RoutineScheduler* s, RoutineHandle* other) {
+  StopsOnExit guard{s, other};
+  for (;;) co_await WaitFrames(1);
+}
+
+TEST_F(Fixture, StoppingFromADestroyedFrameIsSafe) {
+  int otherHost = 0;
+  bool alive = false;
+  int ticks = 0;
+  RoutineHandle b = routines().Start(Forever(&alive, &ticks), &otherHost);
+  routines().Start(StopsOtherWhenEnded(&routines(), &b), &host);
+  routines().Start(StopsOtherWhenEnded(&routines(), &b), &host);  // stops b a second time: harmless
+  app->Tick();
+  routines().StopAllOn(&host);
+  EXPECT_FALSE(alive);
+  EXPECT_EQ(routines().Count(), 0u);
+  app->Tick();
+}
+
 Routine StopsItself(RoutineScheduler* s, RoutineHandle* self, bool* alive, bool* ranAfter) {
   Alive guard(alive);
   co_await WaitFrames(1);
@@ -258,7 +283,17 @@ TEST_F(Fixture, PredicatesAndOperationsKeepTheirCapturesCounted) {
   EXPECT_EQ(shared.use_count(), 1) << "every copy released exactly once";
 }
 
-TEST_F(Fixture, OperationsWithIsDoneArePolled) {
+struct Ticks : CustomWait {
+  int left;
+  explicit Ticks(int n) : left(n) {}
+  bool KeepWaiting() override { return --left > 0; }
+};
+Routine AwaitsCustom(std::shared_ptr<Ticks> wait, long long* resumedAt, const Time* time) {
+  co_await wait;
+  *resumedAt = time->frameCount();
+}
+
+TEST_F(Fixture, OperationsWithIsDoneAndCustomWaitsArePolled) {
   auto op = std::make_shared<Countdown>(Countdown{2});
   bool done = false;
   routines().Start(AwaitsOperation(op, &done), &host);
@@ -267,6 +302,12 @@ TEST_F(Fixture, OperationsWithIsDoneArePolled) {
   op->left = 0;
   app->Tick();
   EXPECT_TRUE(done);
+
+  long long resumed = -1;
+  long long start = frame();
+  routines().Start(AwaitsCustom(std::make_shared<Ticks>(3), &resumed, &app->GetTime()), &host);
+  app->RunFrames(5);
+  EXPECT_EQ(resumed, start + 3) << "polled once a frame from the next frame on";
 }
 
 TEST_F(Fixture, IdleSchedulerKeepsNothing) {

@@ -36,7 +36,7 @@ TEST(DrawListTest, MergesOnlyConsecutiveDrawsWithTheSameState) {
   Sprite(list, Textured(2));      // new texture
   Sprite(list, Textured(1));      // back to 1: not reordered, so a new command
   Sprite(list, Textured(1, material));
-  Sprite(list, Textured(1, material));          // merges
+  Sprite(list, Textured(1, material));             // merges
   Sprite(list, Textured(1, sameShaderOtherCopy));  // its own copy: its own properties
   DrawState additive = Textured(1);
   additive.blend = BlendMode::Additive;
@@ -62,10 +62,11 @@ TEST(DrawListTest, ClipsNestAsIntersectionsAndTargetsStartUnclipped) {
   list.PopClip();
 
   const auto& c = list.Commands();
-  ASSERT_EQ(Kinds(list), (std::vector<DrawCommandKind>{DrawCommandKind::SetClip, DrawCommandKind::Triangles,
-                                                        DrawCommandKind::BeginTarget, DrawCommandKind::Triangles,
-                                                        DrawCommandKind::EndTarget, DrawCommandKind::SetClip,
-                                                        DrawCommandKind::Triangles, DrawCommandKind::SetClip}));
+  ASSERT_EQ(Kinds(list),
+            (std::vector<DrawCommandKind>{DrawCommandKind::SetClip, DrawCommandKind::Triangles,
+                                          DrawCommandKind::BeginTarget, DrawCommandKind::Triangles,
+                                          DrawCommandKind::EndTarget, DrawCommandKind::SetClip,
+                                          DrawCommandKind::Triangles, DrawCommandKind::SetClip}));
   // Two pushes in a row leave one clip command with their intersection.
   EXPECT_TRUE(c[0].clipped);
   EXPECT_FLOAT_EQ(c[0].clip.x, 50);
@@ -133,8 +134,8 @@ TEST(NullRendererTest, RefusesBadTexturesAndUpdatesLikeTheGlBackend) {
     int x, y, w, h;
     bool ok;
   };
-  const Case cases[] = {{0, 0, 64, 32, true},  {32, 16, 32, 16, true}, {33, 0, 32, 1, false},
-                        {-1, 0, 2, 2, false},  {0, 0, 0, 1, false},    {0, 31, 1, 2, false},
+  const Case cases[] = {{0, 0, 64, 32, true},        {32, 16, 32, 16, true}, {33, 0, 32, 1, false},
+                        {-1, 0, 2, 2, false},        {0, 0, 0, 1, false},    {0, 31, 1, 2, false},
                         {0, 0, 2147483647, 1, false}};
   for (const Case& c : cases) {
     EXPECT_EQ(renderer->UpdateTexture(texture, c.x, c.y, c.w, c.h, pixels.data()), c.ok)

@@ -3,8 +3,6 @@
 // where no GL context can be made.
 #include "platform/render/GlRenderer.h"
 
-#include <SDL.h>
-
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,8 +11,8 @@
 #include <optional>
 
 #include "platform/core/Log.h"
-#include "platform/render/TextDrawer.h"
 #include "platform/render/RenderContext.h"
+#include "platform/render/TextDrawer.h"
 
 namespace Engine {
 namespace {
@@ -34,7 +32,8 @@ class GlRendererTest : public ::testing::Test {
     renderer = nullptr;
   }
   void SetUp() override {
-    if (!renderer) GTEST_SKIP() << "no OpenGL 3.3 context (needs SDL_VIDEODRIVER=offscreen with Mesa EGL, or a display)";
+    if (!renderer)
+      GTEST_SKIP() << "no OpenGL 3.3 context (needs SDL_VIDEODRIVER=offscreen with Mesa EGL, or a display)";
     target = renderer->CreateRenderTarget(kSize, kSize);
     ASSERT_NE(target, 0u);
     list.Clear();
@@ -72,8 +71,8 @@ const Color kOpaqueBlack{0, 0, 0, 1};
 
 TEST_F(GlRendererTest, TintAndAlphaBlendOverTheBackground) {
   list.BeginTarget(target, true, kOpaqueBlack);
-  list.AddQuad({}, {0, 0, 64, 64}, {}, {1, 0, 0, 1});           // opaque red, untextured
-  list.AddQuad({}, {64, 0, 64, 64}, {}, {1, 1, 1, 0.5f});       // half white over black
+  list.AddQuad({}, {0, 0, 64, 64}, {}, {1, 0, 0, 1});      // opaque red, untextured
+  list.AddQuad({}, {64, 0, 64, 64}, {}, {1, 1, 1, 0.5f});  // half white over black
   const std::vector<uint8_t> blue = {0, 0, 255, 255};
   DrawState textured;
   textured.texture = MakeTexture(1, 1, blue);
@@ -134,7 +133,7 @@ TEST_F(GlRendererTest, SlicedImageKeepsItsCornerTexels) {
   list.EndTarget();
   const PixelImage image = DrawTarget();
   ExpectPixel(image, 1, 1, {1, 0, 0, 1});
-  ExpectPixel(image, 6, 6, {1, 0, 0, 1});    // corners are 8 px (2 texels × 4)
+  ExpectPixel(image, 6, 6, {1, 0, 0, 1});  // corners are 8 px (2 texels × 4)
   ExpectPixel(image, 98, 58, {1, 0, 0, 1});
   ExpectPixel(image, 50, 2, {0, 1, 0, 1});   // top edge stretched
   ExpectPixel(image, 2, 30, {0, 1, 0, 1});   // left edge
@@ -148,7 +147,8 @@ TEST_F(GlRendererTest, RevealMaskShowsTheColourPictureAlignedInScreenSpace) {
   const TextureId colourTexture = MakeTexture(2, 2, colour);
   // The shape: full in the middle, fading to the outline, nothing outside (4 x 4, Alpha8).
   const std::vector<uint8_t> shape = {0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 0, 0, 0};
-  const TextureId shapeTexture = renderer->CreateTexture(4, 4, TextureFormat::Alpha8, shape.data(), TextureFilter::Nearest);
+  const TextureId shapeTexture =
+      renderer->CreateTexture(4, 4, TextureFormat::Alpha8, shape.data(), TextureFilter::Nearest);
 
   // The stage's formula: view = the screen, picture = 64 x 64 panned by (16, 16) (y up).
   const float view = kSize, picture = 64, panX = 16, panY = 16;
@@ -164,23 +164,48 @@ TEST_F(GlRendererTest, RevealMaskShowsTheColourPictureAlignedInScreenSpace) {
   state.material = splash;
   list.BeginTarget(target, true, kOpaqueBlack);
   // The shapes show their middle halves: x 40..60, y 10..30 and x 80..100, y 50..70.
-  list.AddQuad(state, {30, 0, 40, 40}, {}, {});    // over the top-left quadrant (48..80, 16..48)
-  list.AddQuad(state, {70, 40, 40, 40}, {}, {});   // over the bottom-right one (80..112, 48..80)
+  list.AddQuad(state, {30, 0, 40, 40}, {}, {});   // over the top-left quadrant (48..80, 16..48)
+  list.AddQuad(state, {70, 40, 40, 40}, {}, {});  // over the bottom-right one (80..112, 48..80)
   auto hidden = std::make_shared<Material>(*splash);
   hidden->SetFloat("_Amount", 0);
   state.material = hidden;
-  list.AddQuad(state, {0, 80, 48, 48}, {}, {});    // not yet revealed
+  list.AddQuad(state, {0, 80, 48, 48}, {}, {});  // not yet revealed
   list.EndTarget();
   const PixelImage image = DrawTarget();
-  ExpectPixel(image, 50, 18, {1, 0, 0, 1});   // colour of the picture under the pixel, not of the quad's UVs
+  ExpectPixel(image, 50, 18, {1, 0, 0, 1});  // colour of the picture under the pixel, not of the quad's UVs
   ExpectPixel(image, 58, 28, {1, 0, 0, 1});
-  ExpectPixel(image, 84, 52, {1, 1, 1, 1});   // bottom-right quadrant: white
+  ExpectPixel(image, 84, 52, {1, 1, 1, 1});  // bottom-right quadrant: white
   ExpectPixel(image, 98, 68, {1, 1, 1, 1});
   ExpectPixel(image, 44, 20, kOpaqueBlack);   // inside the shape but outside the picture
   ExpectPixel(image, 72, 42, kOpaqueBlack);   // the shape's empty border
   ExpectPixel(image, 24, 104, kOpaqueBlack);  // _Amount 0 shows nothing
   renderer->DestroyTexture(colourTexture);
   renderer->DestroyTexture(shapeTexture);
+}
+
+TEST_F(GlRendererTest, RegisteredShadersReadMaterialPropertiesByName) {
+  LogCapture log;
+  ASSERT_TRUE(
+      renderer->RegisterShader("Test/Tint",
+                               "uniform vec4 _Tint; uniform float _Gain;\n"
+                               "void main() { fragColor = _Tint * _Gain * texture(_MainTex, vUv); }"));
+  EXPECT_FALSE(renderer->RegisterShader("Test/Broken", "void main() { this is not glsl }"));
+  auto tint = std::make_shared<Material>("Test/Tint");
+  tint->SetVector("_Tint", {0, 1, 0, 2});
+  tint->SetFloat("_Gain", 0.5f);
+  auto missing = std::make_shared<Material>("Test/Missing");
+  DrawState tinted, fallback;
+  tinted.material = tint;
+  fallback.material = missing;
+  list.BeginTarget(target, true, kOpaqueBlack);
+  list.AddQuad(tinted, {0, 0, 64, 64}, {}, {});
+  list.AddQuad(fallback, {64, 0, 64, 64}, {}, {1, 0, 1, 1});
+  list.EndTarget();
+  const PixelImage image = DrawTarget();
+  ExpectPixel(image, 10, 10, {0, 0.5f, 0, 1});
+  ExpectPixel(image, 100, 10, {1, 0, 1, 1});  // an unknown shader draws as a sprite
+  EXPECT_TRUE(log.Contains("'Test/Broken' does not compile"));
+  EXPECT_TRUE(log.Contains("no shader 'Test/Missing'"));
 }
 
 TEST_F(GlRendererTest, TargetSnapshotDrawsBackTheRightWayUp) {
@@ -236,8 +261,10 @@ TEST_F(GlRendererTest, TextCoversPixelsInsideItsBox) {
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       if (image.At(x, y).r < 0.5f) continue;
-      if (y < 4 || x >= 4 + 120) ++outside;
-      else ++lit[y < 60 ? 0 : 1];
+      if (y < 4 || x >= 4 + 120)
+        ++outside;
+      else
+        ++lit[y < 60 ? 0 : 1];
     }
   }
   EXPECT_GT(lit[0], 80);

@@ -128,33 +128,50 @@ TEST(ImageGeometryTest, SlicedWithoutCentreOrBordersAndZeroBorders) {
 struct FillCase {
   const char* name;
   FillSettings fill;
-  float area;  // fraction of the rectangle
+  float area;                                    // fraction of the rectangle
   std::vector<std::pair<Vector2, bool>> probes;  // points as fractions of the rectangle, y down
 };
 
 TEST(ImageGeometryTest, FillsCoverTheirAmount) {
   const FillCase cases[] = {
       {"horizontal 0", {FillMethod::Horizontal, FillOrigin::Left, true, 0}, 0, {}},
-      {"horizontal from the left", {FillMethod::Horizontal, FillOrigin::Left, true, 0.3f}, 0.3f,
+      {"horizontal from the left",
+       {FillMethod::Horizontal, FillOrigin::Left, true, 0.3f},
+       0.3f,
        {{{0.1f, 0.5f}, true}, {{0.5f, 0.5f}, false}}},
-      {"horizontal from the right", {FillMethod::Horizontal, FillOrigin::Right, true, 0.3f}, 0.3f,
+      {"horizontal from the right",
+       {FillMethod::Horizontal, FillOrigin::Right, true, 0.3f},
+       0.3f,
        {{{0.1f, 0.5f}, false}, {{0.9f, 0.5f}, true}}},
-      {"vertical from the bottom", {FillMethod::Vertical, FillOrigin::Bottom, true, 0.25f}, 0.25f,
+      {"vertical from the bottom",
+       {FillMethod::Vertical, FillOrigin::Bottom, true, 0.25f},
+       0.25f,
        {{{0.5f, 0.9f}, true}, {{0.5f, 0.5f}, false}}},
-      {"vertical from the top", {FillMethod::Vertical, FillOrigin::Top, true, 0.25f}, 0.25f,
+      {"vertical from the top",
+       {FillMethod::Vertical, FillOrigin::Top, true, 0.25f},
+       0.25f,
        {{{0.5f, 0.1f}, true}, {{0.5f, 0.9f}, false}}},
       {"radial 0", {FillMethod::Radial360, FillOrigin::Bottom, true, 0}, 0, {}},
       // Clockwise from the bottom, as the player sees it: bottom, then left, then top.
-      {"radial 0.25 clockwise from the bottom", {FillMethod::Radial360, FillOrigin::Bottom, true, 0.25f}, 0.25f,
+      {"radial 0.25 clockwise from the bottom",
+       {FillMethod::Radial360, FillOrigin::Bottom, true, 0.25f},
+       0.25f,
        {{{0.25f, 0.75f}, true}, {{0.75f, 0.75f}, false}, {{0.25f, 0.25f}, false}}},
       {"radial 0.25 counter-clockwise from the bottom",
-       {FillMethod::Radial360, FillOrigin::Bottom, false, 0.25f}, 0.25f,
+       {FillMethod::Radial360, FillOrigin::Bottom, false, 0.25f},
+       0.25f,
        {{{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}}},
-      {"radial 0.5 clockwise from the top", {FillMethod::Radial360, FillOrigin::Top, true, 0.5f}, 0.5f,
+      {"radial 0.5 clockwise from the top",
+       {FillMethod::Radial360, FillOrigin::Top, true, 0.5f},
+       0.5f,
        {{{0.75f, 0.3f}, true}, {{0.75f, 0.7f}, true}, {{0.25f, 0.5f}, false}}},
-      {"radial 0.75 clockwise from the left", {FillMethod::Radial360, FillOrigin::Left, true, 0.75f}, 0.75f,
+      {"radial 0.75 clockwise from the left",
+       {FillMethod::Radial360, FillOrigin::Left, true, 0.75f},
+       0.75f,
        {{{0.25f, 0.25f}, true}, {{0.75f, 0.75f}, true}, {{0.25f, 0.75f}, false}}},
-      {"radial 1", {FillMethod::Radial360, FillOrigin::Right, true, 1}, 1,
+      {"radial 1",
+       {FillMethod::Radial360, FillOrigin::Right, true, 1},
+       1,
        {{{0.05f, 0.05f}, true}, {{0.95f, 0.95f}, true}}},
       {"amount above 1 clamps", {FillMethod::Radial360, FillOrigin::Bottom, true, 3}, 1, {}},
       {"not a number draws nothing", {FillMethod::Radial360, FillOrigin::Bottom, true, std::nanf("")}, 0, {}},
@@ -182,6 +199,38 @@ TEST(ImageGeometryTest, RadialFillTexturesFollowPositions) {
     EXPECT_NEAR(v.u, v.x / 100, 1e-5f);
     EXPECT_NEAR(v.v, v.y / 100, 1e-5f);
   }
+}
+
+TEST(ImageGeometryTest, TransformsTurnAndScaleAboutAPoint) {
+  struct Case {
+    const char* name;
+    ScreenTransform transform;
+    Vector2 in, out;
+  };
+  const Vector2 pivot{100, 100};
+  const Case cases[] = {
+      {"a quarter turn is clockwise on screen", ScreenTransform::Rotation(pivot, 90), {110, 100}, {100, 110}},
+      {"the pivot stays", ScreenTransform::Rotation(pivot, 37), pivot, pivot},
+      {"scale about the pivot", ScreenTransform::Scaling(pivot, 0.95f, 0.5f), {120, 80}, {119, 90}},
+      {"scale then turn",
+       ScreenTransform::Rotation(pivot, 180).After(ScreenTransform::Scaling(pivot, 2, 2)),
+       {110, 100},
+       {80, 100}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Vector2 p = c.transform.Apply(c.in);
+    EXPECT_NEAR(p.x, c.out.x, 1e-3f);
+    EXPECT_NEAR(p.y, c.out.y, 1e-3f);
+  }
+  Mesh mesh;
+  BuildSimpleImage(mesh, {0, 0, 10, 10}, SpriteFrame::FromSheet(1, 1, 0, 0, 1, 1), {});
+  BuildSimpleImage(mesh, {90, 90, 20, 20}, SpriteFrame::FromSheet(1, 1, 0, 0, 1, 1), {});
+  TransformVertices(mesh, 4, ScreenTransform::Rotation(pivot, 45));
+  EXPECT_FLOAT_EQ(mesh.vertices[0].x, 0);  // the first image is left alone
+  EXPECT_NEAR(CoveredArea(mesh), 100 + 400, 0.01f);
+  EXPECT_NEAR(mesh.vertices[4].x, 100, 1e-3f);  // the top-left corner turned to the top
+  EXPECT_NEAR(mesh.vertices[4].y, 100 - 10 * std::sqrt(2.0f), 1e-3f);
 }
 
 TEST(ImageGeometryTest, EmptyRectangleDrawsNothing) {

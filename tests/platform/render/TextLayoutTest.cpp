@@ -133,8 +133,9 @@ TEST_F(TextLayoutTest, AlignsInsideTheBox) {
     float top;   // expected block top as a fraction of the free height
   };
   const Case cases[] = {
-      {TextAnchor::UpperLeft, 0, 0},     {TextAnchor::UpperCenter, 0.5f, 0}, {TextAnchor::MiddleRight, 1, 0.5f},
-      {TextAnchor::MiddleCenter, 0.5f, 0.5f}, {TextAnchor::LowerLeft, 0, 1}, {TextAnchor::LowerRight, 1, 1},
+      {TextAnchor::UpperLeft, 0, 0},      {TextAnchor::UpperCenter, 0.5f, 0},
+      {TextAnchor::MiddleRight, 1, 0.5f}, {TextAnchor::MiddleCenter, 0.5f, 0.5f},
+      {TextAnchor::LowerLeft, 0, 1},      {TextAnchor::LowerRight, 1, 1},
   };
   for (const Case& c : cases) {
     TextSettings s = Box(300, 200);
@@ -214,9 +215,9 @@ TEST(Utf8Test, DecodesAndReplacesMalformedSequences) {
   const Case cases[] = {
       {"a\xC3\xA9", U"aé"},
       {"\xF0\x9F\x98\x80", U"\U0001F600"},
-      {"\xC0\xAF", U"\uFFFD\uFFFD"},          // overlong
-      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},  // a surrogate
-      {"\xE2\x82", U"\uFFFD\uFFFD"},          // cut short at the end
+      {"\xC0\xAF", U"\uFFFD\uFFFD"},                      // overlong
+      {"\xED\xA0\x80", U"\uFFFD\uFFFD\uFFFD"},            // a surrogate
+      {"\xE2\x82", U"\uFFFD\uFFFD"},                      // cut short at the end
       {"\xF4\x90\x80\x80", U"\uFFFD\uFFFD\uFFFD\uFFFD"},  // past U+10FFFF
   };
   for (const Case& c : cases) {

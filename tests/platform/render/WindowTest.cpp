@@ -26,8 +26,10 @@ class ScopedEnv {
     setenv(name, value, 1);
   }
   ~ScopedEnv() {
-    if (_had) setenv(_name, _old.c_str(), 1);
-    else unsetenv(_name);
+    if (_had)
+      setenv(_name, _old.c_str(), 1);
+    else
+      unsetenv(_name);
   }
 
  private:
@@ -80,8 +82,9 @@ TEST(WindowTest, ReportsWindowEventsAndForwardsRawEvents) {
   key.key.keysym.sym = SDLK_ESCAPE;
   SDL_PushEvent(&key);
   EXPECT_TRUE(window->PumpEvents());
-  EXPECT_EQ(reported, (std::vector<WindowEventKind>{WindowEventKind::FocusLost, WindowEventKind::Minimized,
-                                                     WindowEventKind::Restored, WindowEventKind::FocusGained}));
+  EXPECT_EQ(reported,
+            (std::vector<WindowEventKind>{WindowEventKind::FocusLost, WindowEventKind::Minimized,
+                                          WindowEventKind::Restored, WindowEventKind::FocusGained}));
   EXPECT_EQ(raw.size(), 5u);
   EXPECT_EQ(raw.back(), static_cast<Uint32>(SDL_KEYDOWN));
 

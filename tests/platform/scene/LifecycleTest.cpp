@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "Probe.h"
+#include "platform/core/Log.h"
 #include "platform/scene/SceneManager.h"
 
 namespace Engine {
@@ -136,6 +137,36 @@ TEST_F(Lifecycle, TreeEditsDuringTheWalkAreSafe) {
   EXPECT_EQ(Scenes().ObjectCount(), 3u);
 }
 
+TEST_F(Lifecycle, MovingUnderAnInactiveParentDisablesAndBackEnables) {
+  GameObject* hidden = GameObject::Create("hidden");
+  hidden->SetActive(false);
+  GameObject* item = GameObject::Create("item");
+  GameObject::Create("leaf", item)->AddComponent<Probe>();
+  item->AddComponent<Probe>();
+  Take();
+  item->SetParent(hidden);
+  EXPECT_EQ(Take(), (Log_{"leaf.OnDisable", "item.OnDisable"})) << "children first (reverse)";
+  item->SetParent(nullptr);
+  EXPECT_EQ(Take(), (Log_{"item.OnEnable", "leaf.OnEnable"})) << "parents first";
+}
+
+TEST_F(Lifecycle, ASceneObjectCanReplaceItsOwnSceneFromUpdate) {
+  Scenes().RegisterScene("A", [] {
+    GameObject::Create("a")->AddComponent<Probe>()->onHook = [](Probe&, const char* hook) {
+      if (std::string(hook) == "Update") Scenes().LoadScene("B");
+    };
+  });
+  Scenes().RegisterScene("B", [] { GameObject::Create("b")->AddComponent<Probe>(); });
+  Scenes().LoadScene("A");
+  app->Tick();
+  Take();
+  app->Tick();  // a starts, its Update asks for B: a goes at the end of this frame, b wakes after
+  EXPECT_EQ(Take(true), (Log_{"a.Start", "a.Update", "a.LateUpdate", "a.OnDisable", "a.OnDestroy", "b.Awake", "b.OnEnable"}));
+  EXPECT_EQ(Scenes().activeSceneName(), "B");
+  app->Tick();
+  EXPECT_EQ(Take(true), (Log_{"b.Start", "b.Update", "b.LateUpdate"}));
+}
+
 TEST_F(Lifecycle, DestroyTwiceAndDestroyInsideOnDestroyAreHarmless) {
   GameObject* a = GameObject::Create("a");
   GameObject* b = GameObject::Create("b");
@@ -150,6 +181,20 @@ TEST_F(Lifecycle, DestroyTwiceAndDestroyInsideOnDestroyAreHarmless) {
   EXPECT_EQ(std::count(log.begin(), log.end(), "a.OnDestroy"), 1);
   EXPECT_EQ(std::count(log.begin(), log.end(), "b.OnDestroy"), 1) << "destroyed in the same end of frame";
   EXPECT_EQ(Scenes().ObjectCount(), 0u);
+}
+
+TEST_F(Lifecycle, AThrowingHookIsLoggedAndTheFrameGoesOn) {
+  LogCapture capture;
+  GameObject* bad = GameObject::Create("bad");
+  bad->AddComponent<Probe>()->onHook = [](Probe&, const char* hook) {
+    if (std::string(hook) == "Update") throw std::runtime_error("broken");
+  };
+  GameObject::Create("good")->AddComponent<Probe>();
+  Take();
+  app->Tick();
+  Log_ log = Take(true);
+  EXPECT_NE(std::find(log.begin(), log.end(), "good.Update"), log.end());
+  EXPECT_TRUE(capture.Contains("Update of bad: broken"));
 }
 
 TEST_F(Lifecycle, DestroyingAComponentAloneKeepsItsObject) {

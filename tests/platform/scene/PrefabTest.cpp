@@ -114,6 +114,17 @@ TEST_F(Prefabs, BadDocumentsAreReportedWithWhereAndWhy) {
     EXPECT_TRUE(log.Contains(c.expectedLog)) << (log.Lines().empty() ? "" : log.Lines().back().text);
   }
   EXPECT_EQ(Scenes().ObjectCount(), 0u) << "nothing is made from a bad document";
+
+  // A very deep tree is cut, not recursed into.
+  std::string deep;
+  for (int i = 0; i < 2000; ++i) deep += R"({"name":"n","children":[)";
+  deep += "{}";
+  for (int i = 0; i < 2000; ++i) deep += "]}";
+  log.Clear();
+  GameObject* top = Scenes().prefabs().InstantiateText(deep, "deep");
+  ASSERT_NE(top, nullptr);
+  EXPECT_TRUE(log.Contains("nested deeper than 256"));
+  EXPECT_EQ(Scenes().ObjectCount(), 256u);
 }
 
 TEST_F(Prefabs, UnknownComponentsAndWrongTypesStillMakeTheElement) {

@@ -159,5 +159,21 @@ TEST(TableLoad, MissingOrMalformedTablesAreNamed) {
   EXPECT_NE(err.find("music"), std::string::npos) << err;
 }
 
+TEST(TablePlan, NamesThatWouldLeaveTheirFolderAreDropped) {
+  TableSet t = SynthesizeTables(2, 2, 2);
+  t.Rows("episode")[0]["wallpaper"] = "../../etc/passwd";
+  t.Rows("episode")[1]["intro_movie"] = "-vf";
+  t.Rows("music")[0]["music"] = "a/b";
+  t.Rows("imgsetH")[0]["image_2"] = -5;
+  ContentPlan plan = PlanFrom(t);
+  EXPECT_EQ(plan.episodes[0].wallpaper, "");
+  EXPECT_EQ(plan.episodes[1].introMovie, "");
+  EXPECT_EQ(plan.music[0], "");
+  EXPECT_EQ(plan.episodes[0].introMovie, "movie_ep01") << "good names stay";
+  for (int p : plan.pictures) EXPECT_GE(p, 0);
+  for (const char* good : {"wp_ep01", "bgm-02", "movie.ep"}) EXPECT_TRUE(SafeFileName(good)) << good;
+  for (const char* bad : {"", "..", ".hidden", "a b", "x/y", "-rf", "ü"}) EXPECT_FALSE(SafeFileName(bad)) << bad;
+}
+
 }  // namespace
 }  // namespace Contentgen

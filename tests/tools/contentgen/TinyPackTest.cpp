@@ -3,6 +3,7 @@
 // inside the picture and apart, a fair minimum size, pieces that blend into the plain picture,
 // difficulty that shows in measured size and contrast). Also the sound configuration.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,24 +30,30 @@ bool HaveArt() { return fs::is_directory("/usr/share/openclipart/svg") || fs::is
 
 class TinyPack : public ::testing::Test {
  protected:
+  // One pack per test process (ctest runs the cases as separate processes, side by side).
   static void SetUpTestSuite() {
     if (!HaveArt()) return;
-    base_ = ::testing::TempDir() + "/contentgen_tiny";
+    base_ = fmt::format("{}/contentgen_tiny_{}", ::testing::TempDir(), static_cast<long>(::getpid()));
     fs::remove_all(base_);
     // Own tables, so the test does not move when the demo tables do.
     ASSERT_TRUE(WriteTables(SynthesizeTables(3, 4, 7), base_ + "/tables"));
-    for (int run = 0; run < 2; ++run) {
-      GenerateOptions o;
-      o.out = fmt::format("{}/run{}", base_, run);
-      o.size = PackSize::Tiny;
-      o.seed = 42;
-      o.tablesDir = base_ + "/tables";
-      o.jobs = run == 0 ? 1 : 3;
-      GenerateReport report;
-      std::string error;
-      ok_ = Generate(o, &report, &error) && ok_;
-      ASSERT_TRUE(ok_) << error;
-    }
+    std::string error;
+    ok_ = Build(base_ + "/run0", 1, &error);
+    ASSERT_TRUE(ok_) << error;
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    if (!base_.empty()) fs::remove_all(base_, ec);
+  }
+  static bool Build(const std::string& out, int jobs, std::string* error) {
+    GenerateOptions o;
+    o.out = out;
+    o.size = PackSize::Tiny;
+    o.seed = 42;
+    o.tablesDir = base_ + "/tables";
+    o.jobs = jobs;
+    GenerateReport report;
+    return Generate(o, &report, error);
   }
   void SetUp() override {
     if (!HaveArt()) GTEST_SKIP() << "openclipart is not installed";
@@ -72,6 +79,8 @@ std::map<std::string, std::string> TreeOf(const std::string& root) {
 }
 
 TEST_F(TinyPack, TwoRunsWithDifferentJobCountsGiveIdenticalTrees) {
+  std::string error;
+  ASSERT_TRUE(Build(base_ + "/run1", 3, &error)) << error;
   auto a = TreeOf(base_ + "/run0"), b = TreeOf(base_ + "/run1");
   ASSERT_EQ(a.size(), b.size());
   for (const auto& [path, bytes] : a) {
@@ -82,9 +91,8 @@ TEST_F(TinyPack, TwoRunsWithDifferentJobCountsGiveIdenticalTrees) {
 }
 
 TEST_F(TinyPack, EveryPartOfThePackIsThere) {
-  auto tables = LoadTables(Root() + "/JsonData/tables", nullptr);
   std::string err;
-  tables = LoadTables(Root() + "/JsonData/tables", &err);
+  auto tables = LoadTables(Root() + "/JsonData/tables", &err);
   ASSERT_TRUE(tables) << err;
   ContentPlan plan = PlanFrom(*tables);
   for (const auto& ep : plan.episodes) {

@@ -1,0 +1,50 @@
+#include "platform/ui/UiAssets.h"
+
+#include <fmt/format.h>
+
+#include "platform/core/Log.h"
+#include "platform/render/Renderer.h"
+#include "platform/ui/UiServices.h"
+
+namespace Engine {
+
+TextureAsset::~TextureAsset() {
+  ReleaseUpload();
+}
+
+void TextureAsset::ReleaseUpload() const {
+  if (_uploaded && _uploadedTo && Ui().renderer == _uploadedTo) _uploadedTo->DestroyTexture(_uploaded);
+  _uploaded = 0;
+  _uploadedTo = nullptr;
+  _uploadFailed = false;
+}
+
+TextureId TextureAsset::DrawTexture() const {
+  if (texture) return texture;
+  if (_uploaded) return _uploaded;
+  if (_uploadFailed) return 0;
+  Renderer* renderer = Ui().renderer;
+  const std::vector<uint8_t>* pixels = PixelsForUpload();
+  if (!renderer || !pixels) return 0;
+  const size_t need =
+      static_cast<size_t>(width > 0 ? width : 0) * static_cast<size_t>(height > 0 ? height : 0) * 4;
+  if (need == 0 || pixels->size() < need) {
+    // Never read past the pixels a loader handed over.
+    Log::Error(fmt::format("Texture \"{}\": {} bytes of pixels for {} x {}; not drawn", name, pixels->size(),
+                           width, height));
+    _uploadFailed = true;
+    return 0;
+  }
+  _uploaded = renderer->CreateTexture(width, height, TextureFormat::Rgba8, pixels->data());
+  _uploadedTo = renderer;
+  if (!_uploaded) _uploadFailed = true;
+  return _uploaded;
+}
+
+TextureId SpriteAsset::DrawTexture() const {
+  if (texture) return texture;
+  if (const TextureAsset* source = SourceTexture()) return source->DrawTexture();
+  return 0;
+}
+
+}  // namespace Engine

@@ -1,0 +1,90 @@
+// ColorManager: the colour reveal of the stage picture. Every find places a splash — a shape
+// drawn at random (never the same twice in a row), turned at random — at the centre of the found
+// piece; the splash shows the picture's coloured texture through its shape, aligned exactly with
+// the plain picture under it, and grows its reveal ("_Amount" 0 -> 0.7) over a time that follows
+// its size. The size comes from the room around the piece: the distance to the nearest other
+// piece's touch target (plus heart_boundary), so a splash does not give a neighbour away. At the
+// clear, ShowAllImage grows every splash until the whole picture is coloured.
+// The coloured texture is placed by texture scale and offset of the material's "_ColorTex",
+// recomputed every frame (LateUpdate) from the picture's rectangle on screen, so pan and zoom
+// keep it aligned.
+// Elements: the manager's own element is `parent` (splashes are made under it; it sits over the
+// picture and moves with it) and `scale_control`; its child "masks" holds the splash templates
+// (inactive), each an Image with a UIMaskTween.
+#pragma once
+
+#include <memory>
+#include <vector>
+
+#include "platform/core/Math.h"
+#include "platform/scene/Component.h"
+#include "platform/scene/Ref.h"
+#include "stage/MapDataFile.h"
+#include "stage/MathHelper.h"
+
+namespace Engine {
+class GameObject;
+class Material;
+}  // namespace Engine
+
+namespace WenloSoft {
+
+class PieceItem;
+class UIMaskTween;
+
+class ColorManager : public Engine::Component {
+ public:
+  static int HASH_COLOR_TEX();
+  static constexpr float height = 640;
+  static constexpr float mask_size = 150;
+
+  float heart_boundary = 0;
+  float fill_max_size = 200;
+  float fill_range_min = 80;
+  float fill_range_max = 100;
+  float fill_speed = 1;
+  float fill_random = 100;
+  template <class V>
+  void VisitFields(V& v) {
+    v("heart_boundary", heart_boundary);
+    v("fill_max_size", fill_max_size);
+    v("fill_range_min", fill_range_min);
+    v("fill_range_max", fill_range_max);
+    v("fill_speed", fill_speed);
+    v("fill_random", fill_random);
+  }
+  ENGINE_SERIALIZED_FIELDS(Engine::Component)
+
+  std::vector<int> _randomNumbers;
+  Engine::GameObject* parent = nullptr;
+  Engine::GameObject* scale_control = nullptr;
+  std::vector<Engine::GameObject*> masks;
+  std::shared_ptr<Engine::Material> maskMaterial;
+  Engine::Ref<Engine::GameObject> current;
+  Engine::GameObject* selected_mask = nullptr;
+  std::vector<Engine::Ref<Engine::GameObject>> batched_masks;
+  const std::vector<PieceItem*>* hearts = nullptr;
+  Engine::Vector2 camera_offset;
+  Engine::Vector2 camera_scale{1, 1};
+  int heart_count = 0;
+  MapDataFilePtr _mapDataFile;
+
+  void Initislize(MapDataFilePtr mapDataFile, Engine::GameObject* cur, int heartCount,
+                  const std::vector<PieceItem*>* listButtons);
+  // A splash at the found piece (called before the piece is released). Answers the splash.
+  Engine::GameObject* OnSelectHeart(PieceItem& btn);
+  void ShowAllImage();
+  // The splash size of a find at (x, y) in the picture's local space, for the piece `current`.
+  float GetMaskSize(const PieceItem* currentPiece, float x, float y);
+  void CalcMaskTextureMatrix(const Engine::GameObject& object, Engine::Material& material);
+  void OnValueChangeScrollRect(const Engine::GameObject& rect);
+  float GetScreenAspect() const;
+  // Reveal duration of a splash of size b.
+  float RevealDuration(float b) const;
+
+ protected:
+  void Awake() override;
+  void LateUpdate() override;
+};
+
+}  // namespace WenloSoft

@@ -1,0 +1,29 @@
+#include "stage/StageComponents.h"
+
+#include "platform/scene/ComponentRegistry.h"
+#include "stage/CheckItem.h"
+#include "stage/ColorManager.h"
+#include "stage/HideIconItem.h"
+#include "stage/IngameManager.h"
+#include "stage/PieceItem.h"
+#include "stage/StageElements.h"
+#include "stage/UIMaskTween.h"
+
+namespace WenloSoft {
+
+void RegisterStageComponents() {
+  static const bool registered = [] {
+    auto& r = Engine::ComponentRegistry::Instance();
+    r.Register<IngameManager>("IngameManager");
+    r.Register<PieceItem>("PieceItem");
+    r.Register<CheckItem>("CheckItem");
+    r.Register<HideIconItem>("HideIconItem");
+    r.Register<ColorManager>("ColorManager");
+    r.Register<UIMaskTween>("UIMaskTween");
+    r.Register<BoxCollider2D>("BoxCollider2D");
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace WenloSoft

@@ -1,0 +1,14 @@
+#include "stage/StageElements.h"
+
+
+namespace WenloSoft {
+
+Engine::GameObject* FindElement(const Engine::GameObject& root, std::string_view name) {
+  if (root.name() == name) return const_cast<Engine::GameObject*>(&root);
+  for (const auto& child : root.children())
+    if (auto* found = FindElement(*child, name)) return found;
+  return nullptr;
+}
+
+
+}  // namespace WenloSoft
