@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "SampleComponents.h"
 #include "ScriptRunner.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/Log.h"
@@ -41,6 +42,7 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
 
   Engine::RegisterUiComponents();
   Engine::RegisterAnimComponents();
+  RegisterSampleComponents();
 
   Engine::ApplicationOptions options;
   if (!_commandLine.headless) options.clock = std::make_unique<Engine::RealClock>();

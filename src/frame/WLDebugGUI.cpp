@@ -20,7 +20,9 @@ void WLDebugGUI::WenloAwake() {
 
 void WLDebugGUI::Update() {
   const Engine::Time& time = gameObject()->manager().app().GetTime();
-  SampleFrame(time.timeScale(), time.unscaledDeltaTime());
+  // Scaled frame time: time scale over it is the real frame rate, and the half-second interval
+  // runs on game time (the classic frame-rate counter).
+  SampleFrame(time.timeScale(), time.deltaTime());
 }
 
 void WLDebugGUI::SetInputCheat(const std::string& text) {

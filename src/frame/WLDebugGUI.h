@@ -51,7 +51,8 @@ class WLDebugGUI : public WLSceneSingleton<WLDebugGUI> {
   static inline std::string userID;
   std::function<void(const std::string&)> delegateCheatClick;
 
-  // Frame-rate sampling: called once per frame with the time scale and the frame time.
+  // Frame-rate sampling: called once per frame with the time scale and the scaled frame time;
+  // a frame of no time (time scale 0) is not sampled.
   void SampleFrame(double timeScale, double frameTime);
   // "stage:{0},{1},{2},fps:{3}/{4}" and the build line below it.
   std::string BuildInfoText(int targetFrameRate) const;

@@ -96,7 +96,7 @@ std::vector<SpritePtr> MapDataFile::GetSpriteImageByLevel(E_Level level, int cou
     candidates.erase(candidates.begin() + at);
     if (auto sprite = GetSpriteImageByImageName(name))
       result.push_back(std::move(sprite));
-    else
+    else if (_reportedMissing.insert(name).second)
       StageLog::Error(fmt::format("Stage object {}: the piece sprite {} is missing; it is left out", assetName(), name));
   }
   return result;

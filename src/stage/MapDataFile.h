@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -80,6 +81,8 @@ class MapDataFile : public std::enable_shared_from_this<MapDataFile> {
   int32_t _mapIndex;
   std::string _mapString;
   bool _failed = false;
+  // Names already reported missing: a draw repeated every frame logs each once.
+  mutable std::set<std::string> _reportedMissing;
 };
 
 using MapDataFilePtr = std::shared_ptr<MapDataFile>;

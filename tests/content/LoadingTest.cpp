@@ -176,3 +176,23 @@ TEST_F(LoadingTest, UnloadAllClosesEveryArchiveAndWaitListsArePooled) {
 
 }  // namespace
 }  // namespace WenloSoft
+
+namespace WenloSoft {
+namespace {
+
+TEST_F(LoadingTest, LoadsOverFramesGoOnAcrossASceneChange) {
+  Engine::Scenes().RegisterScene("01_Title", [] {});
+  Engine::Scenes().RegisterScene("02_Lobby", [] {});
+  Engine::Scenes().LoadScene("01_Title");
+  Frames(1);
+  bool done = false;
+  Res().GetAssetFromAssetBundleAsync<BytesAsset>("m1_asset", true, [&](std::shared_ptr<BytesAsset>) { done = true; });
+  Engine::Scenes().LoadScene("02_Lobby");
+  Frames(30);
+  EXPECT_EQ(Engine::Scenes().activeSceneName(), "02_Lobby");
+  EXPECT_EQ(ResourceManager::InstanceIfAny(), manager) << "the loaders survive scene changes";
+  EXPECT_TRUE(done);
+}
+
+}  // namespace
+}  // namespace WenloSoft

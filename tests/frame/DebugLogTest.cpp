@@ -100,13 +100,24 @@ TEST_F(DebugGuiTest, PanelStateIsStoredAndTheCheatRunsWithoutSpaces) {
   EXPECT_EQ(Engine::Settings().GetInt("debugGuiOpen", -1), 0);
 }
 
-TEST_F(DebugGuiTest, FrameRateIsTheAverageOverEachHalfSecond) {
+TEST_F(DebugGuiTest, FrameRateIsTheAverageOverEachHalfSecondOfGameTime) {
   WLDebugGUI* gui = Make();
-  Frames(31);  // the first Update comes a frame after creation; 30 frames of 1/60 s = 0.5 s
-  EXPECT_EQ(gui->fps(), "60.00");
-  app->GetTime().SetTimeScale(0.5);
   Frames(30);
-  EXPECT_EQ(gui->fps(), "30.00") << "time scale over frame time";
+  EXPECT_EQ(gui->fps(), "") << "the first Update comes a frame after creation";
+  Frames(1);  // 30 frames of 1/60 s = 0.5 s
+  EXPECT_EQ(gui->fps(), "60.00");
+
+  app->GetTime().SetTimeScale(0.5);
+  WLDebugGUI::Release();
+  Frames(1);
+  gui = Make();
+  Frames(31);
+  EXPECT_EQ(gui->fps(), "") << "half a second of game time takes 60 frames at time scale 0.5";
+  Frames(30);
+  EXPECT_EQ(gui->fps(), "60.00") << "the real frame rate whatever the time scale";
+  app->GetTime().SetTimeScale(0);
+  Frames(5);
+  EXPECT_EQ(gui->fps(), "60.00") << "a stopped clock is not sampled";
   auto [sx, sy] = WLDebugGUI::Scale(1136, 640);
   EXPECT_NEAR(sx, 1.5f, 1e-4);
   EXPECT_NEAR(sy, 1.5f, 1e-4);

@@ -119,7 +119,11 @@ inline std::shared_ptr<StageDataBundle> SyntheticBundle(int map, const std::vect
   color->texture = 77;
   bundle->textureColor = color;
   std::map<std::string, std::vector<std::string>> entries;
-  for (const char* level : {"e", "h", "vh"}) entries[level].assign(std::string(level) == "vh" ? 2 : 8, "{\"w\":0,\"h\":0,\"x\":0,\"y\":0}");
+  // A level with pieces lists every number (unspecified ones as a 1 x 1 corner without a
+  // sprite); a level without any has an empty list.
+  for (const auto& p : pieces)
+    if (entries[p.level].empty())
+      entries[p.level].assign(std::string(p.level) == "vh" ? 2 : 8, "{\"w\":1,\"h\":1,\"x\":1249,\"y\":767}");
   for (const auto& p : pieces) {
     const std::string name = "H_" + m + "_" + p.level + "_" + std::to_string(p.number);
     if (p.sprite) bundle->spriteList.push_back(MakeSprite(name, static_cast<float>(p.w), static_cast<float>(p.h)));

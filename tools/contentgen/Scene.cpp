@@ -239,6 +239,8 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     slot.camouflage = slot.level == PieceLevel::VeryHard;
     bool placedOk = false;
     const bool wantCover = slot.covered;
+    Image art, plainArt;
+    bool flip = false;
     for (int attempt = 0; attempt < 500 && !placedOk; ++attempt) {
       // A hard piece that finds no good cover is hidden by being small in the open instead.
       slot.covered = wantCover && attempt < 300;
@@ -248,17 +250,22 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
         slot.clip = pool[spare++];
         reserved.push_back(slot.clip);
       }
-      // Late attempts try a little smaller (to fit) and then a little larger (to show enough).
-      double longest = rnd.Range(lo, hi) * k * (attempt > 420 ? 1.35 : attempt > 250 ? 0.85 : 1.0);
-      const bool flip = rnd.Chance(0.5);
-      Image art = Sized(*slot.clip, longest, flip);
-      // Thin drawings are scaled up until their short side is fair to find.
-      int shortSide = std::min(art.Width(), art.Height());
-      int minShort = slot.covered ? kMinPieceSide + 22 : kMinPieceSide + 6;
-      if (shortSide < minShort) {
-        art = Scaled(slot.clip->image, static_cast<double>(minShort) / std::min(slot.clip->image.Width(), slot.clip->image.Height()));
-        if (flip) art = Flip(art);
+      // A drawing is scaled afresh every tenth attempt (scaling costs more than trying places);
+      // late attempts try a little smaller (to fit) and then a little larger (to show enough).
+      if (attempt % 10 == 0 || attempt % 60 == 0 || art.Empty()) {
+        double longest = rnd.Range(lo, hi) * k * (attempt > 420 ? 1.35 : attempt > 250 ? 0.85 : 1.0);
+        flip = rnd.Chance(0.5);
+        art = Sized(*slot.clip, longest, flip);
+        // Thin drawings are scaled up until their short side is fair to find.
+        int shortSide = std::min(art.Width(), art.Height());
+        int minShort = wantCover ? kMinPieceSide + 22 : kMinPieceSide + 6;
+        if (shortSide < minShort) {
+          art = Scaled(slot.clip->image, static_cast<double>(minShort) / std::min(slot.clip->image.Width(), slot.clip->image.Height()));
+          if (flip) art = Flip(art);
+        }
+        plainArt = art;
       }
+      art = plainArt;  // camouflage below tints a copy
       if (art.Width() > W / 4 || art.Height() > (bottom - top) / 2) continue;
       // Things stand on the ground (their foot below the horizon); a few small ones may sit
       // higher up, on roofs and hills.

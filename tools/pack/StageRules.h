@@ -28,7 +28,8 @@ constexpr const char* JsonMember(Tier tier) {
 // s = max(W / 1250, H / 768) * k, where k < 1 only outside the 4:3 .. 13:6 shapes, to keep the
 // picture inside a 13:6 or 4:3 frame. For every landscape shape from 4:3 up, s >= H / 768 (the
 // 768 design rows fill at least the screen height; wider than 13:6, s = 2.1667 H / 1250, which
-// is more), so one picture unit is at least H / 768 screen pixels.
+// is more), so one picture unit is at least H / 768 screen pixels, whatever the canvas's units
+// (the canvas has the screen's shape, so its scale to the screen cancels out).
 //
 // The smallest screen the game supports is 720 pixels high (a 1280 x 720 phone), where a
 // picture unit is at least 720 / 768 = 0.9375 pixels. A piece must show at least 28 pixels on

@@ -21,6 +21,18 @@ Component* AsComponent(T* handler) {
   return dynamic_cast<Component*>(handler);
 }
 
+// The nearest component that takes part in drags (any of begin / drag / end).
+Component* FindDragHandler(GameObject* element) {
+  for (GameObject* o = element; o; o = o->parent())
+    for (auto& c : o->components()) {
+      Component* p = c.get();
+      if (!p->isActiveAndEnabled() || p->IsDestroyed()) continue;
+      if (dynamic_cast<IDragHandler*>(p) || dynamic_cast<IBeginDragHandler*>(p) || dynamic_cast<IEndDragHandler*>(p))
+        return p;
+    }
+  return nullptr;
+}
+
 template <class T>
 T* As(const Ref<Component>& ref) {
   Component* c = ref.get();
@@ -151,10 +163,10 @@ void EventSystem::Press(int id, Vector2 position) {
   if (hit) {
     auto* down = FindHandler<IPointerDownHandler>(hit);
     auto* click = FindHandler<IPointerClickHandler>(hit);
-    auto* drag = FindHandler<IDragHandler>(hit);
+    Component* drag = FindDragHandler(hit);
     p.down = AsComponent(down);
     p.click = AsComponent(click);
-    p.drag = AsComponent(drag);
+    p.drag = drag;
     p.up = p.down ? p.down : p.click;
     p.eligibleForClick = click != nullptr;
     if (auto* init = As<IInitializePotentialDragHandler>(p.drag)) init->OnInitializePotentialDrag(p.data);

@@ -6,7 +6,8 @@
 // Per pointer (each finger; the left mouse button when no finger is down):
 // - press: raycast to the top-most target (see UiLayers.h); PointerDown goes to the nearest
 //   IPointerDownHandler at or above it; the nearest IPointerClickHandler is remembered; the
-//   nearest IDragHandler is the potential drag (IInitializePotentialDrag is called on it).
+//   nearest component with any drag interface (begin, drag or end) is the potential drag
+//   (IInitializePotentialDrag is called on it).
 // - move: once the pointer is dragThreshold pixels or more from the press point and there is a
 //   drag handler, the drag begins (BeginDrag, Drag); if the press went to another element it gets
 //   PointerUp and no click follows. Later moves call Drag.

@@ -185,6 +185,26 @@ TEST_F(DragFixture, ThresholdIsSettable) {
   EXPECT_EQ(content->rectTransform().anchoredPosition().x, 0);
 }
 
+// A game component that only wants to know where a swipe began and ended (the lobby's swipe).
+struct Swipe : Component, IBeginDragHandler, IEndDragHandler {
+  Vector2 from, to;
+  int ends = 0;
+  void OnBeginDrag(PointerEventData& e) override { from = e.pressPosition; }
+  void OnEndDrag(PointerEventData& e) override {
+    to = e.position;
+    ++ends;
+  }
+};
+
+TEST_F(UiFixture, DragsReachHandlersOfBeginAndEndOnly) {
+  auto* swipe = Box("lobby", 0, 0, 600, 400)->AddComponent<Swipe>();
+  Frame();
+  Drag(Screen(100, 0), Screen(-100, 0), 5);
+  EXPECT_EQ(swipe->ends, 1);
+  EXPECT_EQ(swipe->from, Screen(100, 0));
+  EXPECT_EQ(swipe->to, Screen(-100, 0));
+}
+
 TEST_F(UiFixture, SliderFollowsPressAndDrag) {
   GameObject* s = Box("slider", 0, 0, 200, 20);
   GameObject* area = Box("Handle Slide Area", 0, 0, 200, 20, s, false);
