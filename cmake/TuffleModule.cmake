@@ -63,9 +63,10 @@ function(tuffle_module_test name)
     TUFFLE_SOURCE_DIR="${PROJECT_SOURCE_DIR}" TUFFLE_BINARY_DIR="${PROJECT_BINARY_DIR}")
   tuffle_apply_flags(test_${name})
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/tests)
+  # One environment value only: CMake's test discovery splits list values of properties.
+  # Tests find the source and build folders through the compile definitions above.
   gtest_discover_tests(test_${name} DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name}
-    ENVIRONMENT "SDL_AUDIODRIVER=dummy;TUFFLE_SOURCE_DIR=${PROJECT_SOURCE_DIR};TUFFLE_BINARY_DIR=${PROJECT_BINARY_DIR}")
+    PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS ${name} ENVIRONMENT SDL_AUDIODRIVER=dummy)
 endfunction()
 
 # Adds every direct sub-folder of the calling folder that has a CMakeLists.txt, in name order,

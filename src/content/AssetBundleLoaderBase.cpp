@@ -53,15 +53,6 @@ Engine::Routine AssetBundleLoaderBase::CheckVersionRoutine(std::function<void()>
   if (OnComplete_) OnComplete_();
 }
 
-void AssetBundleLoaderBase::AddAssetName(const std::string& assetName, const std::string& assetBundleName) {
-  if (_dicAssetBundleName.count(assetName)) {
-    WLDebug::LogError("동일한 에셋이름을 사용하고 있습니다. [ AssetName: " + assetName +
-                      ", AssetBundleName: " + assetBundleName);
-    return;
-  }
-  _dicAssetBundleName.emplace(assetName, assetBundleName);
-}
-
 AssetBundleData* AssetBundleLoaderBase::GetAssetBundleData(const std::string& name) const {
   auto it = _dicAssetBundleData.find(name);
   return it == _dicAssetBundleData.end() ? nullptr : it->second.get();

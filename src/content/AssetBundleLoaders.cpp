@@ -6,7 +6,6 @@
 #include "frame/WLDebug.h"
 #include "frame/WLUtility.h"
 #include "platform/archive/FileIO.h"
-#include "platform/archive/ManifestTotalInfo.h"
 
 namespace WenloSoft {
 
@@ -15,17 +14,6 @@ namespace {
 // huge file in the packaged-data folder cannot exhaust memory.
 constexpr uint64_t kMaxIndexFileBytes = 64ull * 1024 * 1024;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  for (;;) {
-    size_t at = text.find(separator, start);
-    parts.push_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
-    if (at == std::string_view::npos) break;
-    start = at + 1;
-  }
-  return parts;
-}
 }  // namespace
 
 // ---- JSON-data family ----
@@ -65,20 +53,6 @@ void AssetBundleLoaderJsonData::SetAssetBundleNameDictionary3() {
   }
 }
 
-void AssetBundleLoaderJsonData::AddAssetBundleDictionary(std::string_view strStreamInfo_,
-                                                         const std::string& strAssetBundleName_) {
-  std::string minimal = AssetBundleManifestUtility::GetMinimal(strStreamInfo_);
-  for (std::string_view piece : Split(minimal, '?')) {
-    if (!AssetBundleManifestUtility::IsValid(piece)) continue;
-    std::vector<std::string_view> parts = Split(piece, '/');
-    if (parts.size() < 2 || parts[parts.size() - 2] != strAssetBundleName_) continue;
-    std::string_view file = parts.back();
-    std::string assetName(file.substr(0, file.find('.')));
-    if (assetName.empty()) continue;  // ".json" alone names nothing
-    AddAssetName(assetName, strAssetBundleName_);
-  }
-}
-
 // ---- resource family ----
 
 void AssetBundleLoaderResource::InitAssetBunleLoader() {
@@ -108,19 +82,6 @@ Engine::Routine AssetBundleLoaderResource::DownloadRoutine(std::function<void()>
 
 void AssetBundleLoaderResource::SetAssetBundleNameDictionary(std::function<void()> onEnd) {
   WLUtility::SetStartTask(SetAssetBundleNameDictionaryRoutine(std::move(onEnd)));
-}
-
-bool AssetBundleLoaderResource::BuildIndexFromText(std::string_view text, const std::string& source) {
-  _dicAssetBundleName.clear();
-  std::optional<Engine::ManifestTotalInfo> info = Engine::ParseManifestTotalInfo(text, source);
-  if (!info) {
-    WLDebug::LogError("www resource ManifestTotalInfo fail - error : " + source +
-                      " is not an asset index (JSON with an \"infoList\" list); the resource index is empty");
-    return false;
-  }
-  for (const Engine::ManifestInfo& entry : info->infoList)
-    for (const std::string& asset : entry.assets) AddAssetName(asset, entry.assetBundleName);
-  return true;
 }
 
 Engine::Routine AssetBundleLoaderResource::SetAssetBundleNameDictionaryRoutine(std::function<void()> onEnd) {

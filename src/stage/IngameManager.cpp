@@ -45,6 +45,10 @@ void IngameManager::BindElements() {
   _goHideBg = FindElement(root, "_goHideBg");
   hint_btn = FindElement(root, "hint_btn");
   _imgHintCooltime = FindComponent<Engine::Image>(root, "_imgHintCooltime");
+  if (_imgHintCooltime) {  // the cool-down fill runs round the button
+    _imgHintCooltime->type = Engine::ImageType::Filled;
+    _imgHintCooltime->fillMethod = Engine::FillMethod::Radial360;
+  }
   pause_btn = FindElement(root, "pause_btn");
   _aniStart = FindElement(root, "_aniStart");
   colorManager = FindComponent<ColorManager>(root, "colorManager");
@@ -86,6 +90,8 @@ void IngameManager::WenloAwake() {
     if (isLoadingShown && isLoadingShown()) return;
     OnClickPauseBtn(true);
   });
+  // The application is closing during the stage: the record is saved.
+  _quitListener = Engine::App().AddQuitListener([](bool) { Record().SaveData(); });
 }
 
 void IngameManager::Start() {
@@ -108,18 +114,13 @@ void IngameManager::OnDisable() {
 }
 
 void IngameManager::Term() {
-  if (_pauseListener) Engine::App().RemoveStateListener(_pauseListener);
-  _pauseListener = 0;
-}
-
-void IngameManager::Update() {
-  HandleBackKey();
-  // The application is closing: the record is saved once.
-  if (Engine::App().quitRequested() && !_savedOnQuit) {
-    _savedOnQuit = true;
-    Record().SaveData();
+  for (int* listener : {&_pauseListener, &_quitListener}) {
+    if (*listener) Engine::App().RemoveStateListener(*listener);
+    *listener = 0;
   }
 }
+
+void IngameManager::Update() { HandleBackKey(); }
 
 void IngameManager::HandleBackKey() {
   auto& input = Engine::App().GetInput();

@@ -166,10 +166,10 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
   PieceSelection _selection;
   bool _isGameClearPopup = false;
   bool _setupDone = false;
-  bool _savedOnQuit = false;
   std::string _setupError;
   Engine::RoutineHandle _setupTask;
   int _pauseListener = 0;
+  int _quitListener = 0;
 };
 
 }  // namespace WenloSoft

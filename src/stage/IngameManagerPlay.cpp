@@ -38,6 +38,9 @@ void IngameManager::UpdateRemainMissionCount() {
 }
 
 void IngameManager::OnClickWrongPlace() {
+  // A tap while taps are blocked counts for nothing, even when the block lifts in the frame the
+  // miss is shown in.
+  if (IsTapBlocked()) return;
   // The pointer position at the tap: the mark goes where the finger was.
   const Engine::Vector2 screen = Engine::App().GetInput().mousePosition();
   auto body = [](IngameManager* self, Engine::Vector2 at) -> Engine::Routine {

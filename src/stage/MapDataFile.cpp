@@ -82,7 +82,8 @@ std::vector<SpritePtr> MapDataFile::GetSpriteImageByLevel(E_Level level, int cou
                               : level == E_Level::HARD ? GameConfig::Level_H_Piece_Count
                                                        : GameConfig::Level_VH_Piece_Count;
   if (count > candidatesCount) {
-    StageLog::Error(fmt::format("Stage object {}: {} pieces of level {} were asked for, {} exist", assetName(), count,
+    if (_reportedMissing.insert(fmt::format("count {}", LevelTag(level))).second)
+      StageLog::Error(fmt::format("Stage object {}: {} pieces of level {} were asked for, {} exist", assetName(), count,
                                 LevelTag(level), candidatesCount));
     count = candidatesCount;
   }

@@ -93,23 +93,20 @@ TEST(WaitCacheTest, OneWaitObjectPerExactDuration) {
 TEST(UseStringBuilderTest, PositionalPlaceholders) {
   struct Case {
     std::string format;
+    std::vector<FormatArg> args;
     std::string expected;
   };
   const std::vector<Case> cases = {
-      {"stage:{0},{1},{2},fps:{3}/{4}", "stage:12,,live,fps:59.50/60"},
-      {"{1}{0}{1}", "bab"},
-      {"HideStage_{0}", "HideStage_7"},
-      {"{0:D3}|{0:00}|{4:F1}", "012|12|1.0"},
-      {"{{0}} stays", "{0} stays"},
-      {"", ""},
+      {"stage:{0},{1},{2},fps:{3}/{4}", {12, "", "live", "59.50", 60}, "stage:12,,live,fps:59.50/60"},
+      {"{1}{0}{1}", {"a", "b"}, "bab"},
+      {"HideStage_{0}", {7}, "HideStage_7"},
+      {"{0:D3}|{0:00}|{1:F1}|{2:D2}", {12, 1.0, -5}, "012|12|1.0|-05"},
+      {"{{0}} stays", {1}, "{0} stays"},
+      {"결과 {0}", {true}, "결과 True"},
+      {"", {}, ""},
   };
-  for (const Case& c : cases) {
-    std::string out = WLUtility::UseStringBuilder(c.format, 12, "", "live", "59.50", 60);
-    if (c.format == "{1}{0}{1}") out = WLUtility::UseStringBuilder(c.format, "a", "b");
-    if (c.format == "HideStage_{0}") out = WLUtility::UseStringBuilder(c.format, 7);
-    if (c.format == "{0:D3}|{0:00}|{4:F1}") out = WLUtility::UseStringBuilder(c.format, 12, 0, 0, 0, 1.0);
-    EXPECT_EQ(out, c.expected) << c.format;
-  }
+  for (const Case& c : cases) EXPECT_EQ(WLUtility::UseStringBuilderList(c.format, c.args), c.expected) << c.format;
+  EXPECT_EQ(WLUtility::UseStringBuilder("{0}/{1}", 3, 8.5f), "3/8.5") << "the variadic form";
 }
 
 TEST(UseStringBuilderTest, PlaceholderWithoutArgumentIsLoggedAndKept) {

@@ -4,8 +4,9 @@
 // (1, 3, 5), and a stage scene built from content/Resource/ingame with a manual clock.
 //
 // Stages: 1 -> picture 1 "3_300"; 2 -> pictures 1, 3, 5 "6_321"; 3 -> 901 "0_000" (no pieces);
-// 4 -> 902 "3_120"; 5 -> 902 and the missing 999 "3_120"; 6 -> only the missing 999;
-// 7 -> 903 "4_130" (hard pieces never fit); 8 -> 904 "9_900" (broken pieces, too many asked).
+// 4 -> 902 "3_021"; 5 -> 902 and the missing 999 "3_021"; 6 -> only the missing 999;
+// 7 -> 903 "4_031" (hard pieces never fit); 8 -> 904 "9_900" (broken pieces, too many asked).
+// A mix "goal_EHV" asks for E easy, H hard and V very hard pieces.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -69,8 +70,8 @@ inline std::map<std::string, std::string> StageTables() {
                  ImageSetRow(3, {901}) + "," + ImageSetRow(4, {902}) + "," + ImageSetRow(5, {902, 999}) + "," +
                  ImageSetRow(6, {999}) + "," + ImageSetRow(7, {903}) + "," + ImageSetRow(8, {904}) + "]}";
   t["stageH"] = "{\"liststageHRow\":[" + StageRow(1, 1, "3_300") + "," + StageRow(2, 2, "6_321") + "," +
-                StageRow(3, 3, "0_000") + "," + StageRow(4, 4, "3_120") + "," + StageRow(5, 5, "3_120") + "," +
-                StageRow(6, 6, "3_120") + "," + StageRow(7, 7, "4_130") + "," + StageRow(8, 8, "9_900") + "]}";
+                StageRow(3, 3, "0_000") + "," + StageRow(4, 4, "3_021") + "," + StageRow(5, 5, "3_021") + "," +
+                StageRow(6, 6, "3_021") + "," + StageRow(7, 7, "4_031") + "," + StageRow(8, 8, "9_900") + "]}";
   t["music"] = R"({"listmusicRow":[{"id":1,"music_title":101,"artist_name":102,"music":"bgm_01"}]})";
   t["subtitle"] = R"({"listsubtitleRow":[]})";
   t["stringtable"] = R"({"liststringtableRow":[{"id":101,"kor":"a","en":"a"},{"id":102,"kor":"b","en":"b"}]})";

@@ -6,6 +6,8 @@
 #include <fmt/format.h>
 
 #include "contentgen/Backdrop.h"
+#include "pack/PieceContrast.h"
+#include "pack/StageRules.h"
 #include "contentgen/Random.h"
 #include "platform/core/Log.h"
 
@@ -165,6 +167,72 @@ bool FairToFind(const Visibility& v, PieceLevel level) {
   return v.drawn - v.hidden >= minVisible && std::min(v.visible.w, v.visible.h) >= kMinPieceSide + 2;
 }
 
+// Straight-alpha RGBA8 bytes of an image, the form the pack's contrast measure reads.
+std::vector<uint8_t> StraightRgba(const Image& img) {
+  std::vector<uint8_t> out(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()) * 4);
+  for (size_t i = 0, n = out.size() / 4; i < n; ++i) {
+    uint32_t p = img.Data()[i];
+    uint32_t a = p >> 24;
+    auto un = [&](int sh) { return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (((p >> sh) & 255) * 255 + a / 2) / a) : 0); };
+    out[i * 4] = un(16);
+    out[i * 4 + 1] = un(8);
+    out[i * 4 + 2] = un(0);
+    out[i * 4 + 3] = static_cast<uint8_t>(a);
+  }
+  return out;
+}
+
+// The contrast `tuffle-pack check` measures for a piece sprite drawn at (x, y) of a plain picture;
+// 0 when it cannot be measured.
+double CheckContrastImpl(const Image& plain, const Image& sprite, int x, int y) {
+  const auto p = StraightRgba(plain), s = StraightRgba(sprite);
+  Pack::RgbaView pv{p, static_cast<uint32_t>(plain.Width()), 0, 0, static_cast<uint32_t>(plain.Width()),
+                    static_cast<uint32_t>(plain.Height())};
+  Pack::RgbaView sv{s, static_cast<uint32_t>(sprite.Width()), 0, 0, static_cast<uint32_t>(sprite.Width()),
+                    static_cast<uint32_t>(sprite.Height())};
+  auto m = Pack::MeasurePieceContrast(pv, sv, x, y);
+  return m ? m->contrast : 0;
+}
+
+double LeastContrastImpl(PieceLevel level) {
+  using Pack::StageRules::Tier;
+  return Pack::StageRules::MinContrast(level == PieceLevel::Easy ? Tier::Easy : level == PieceLevel::Hard ? Tier::Hard : Tier::VeryHard);
+}
+
+// The piece in plain style with what a cover in front hides cut away (cover given in picture
+// coordinates by its top-left), as its sprite will be.
+Image PlainSprite(const Image& art, const Rect& box, const Image* cover, int coverX, int coverY) {
+  Image grey = art;
+  Desaturate(grey);
+  if (!cover) return grey;
+  for (int y = 0; y < box.h; ++y)
+    for (int x = 0; x < box.w; ++x) {
+      int ux = box.x + x - coverX, uy = box.y + y - coverY;
+      if (ux < 0 || uy < 0 || ux >= cover->Width() || uy >= cover->Height()) continue;
+      double keep = 1 - Image::Alpha(cover->At(ux, uy)) / 255.0;
+      uint32_t p = grey.At(x, y);
+      auto ch = [&](int sh) { return static_cast<uint32_t>(std::lround(((p >> sh) & 255) * keep)); };
+      grey.At(x, y) = (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
+    }
+  return grey;
+}
+
+// Blends a piece's colours toward the ground under it by t (0..1), keeping its alpha.
+void Camouflage(Image& art, const Image& base, const Rect& box, double t) {
+  for (int y = 0; y < box.h; ++y)
+    for (int x = 0; x < box.w; ++x) {
+      uint32_t& p = art.At(x, y);
+      double a = p >> 24;
+      if (a == 0) continue;
+      uint32_t u = base.At(std::clamp(box.x + x, 0, base.Width() - 1), std::clamp(box.y + y, 0, base.Height() - 1));
+      auto mix = [&](int sh) {
+        double v = ((p >> sh) & 255) * (1 - t) + ((u >> sh) & 255) / 255.0 * a * t;
+        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
+      };
+      p = (p & 0xff000000u) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
+    }
+}
+
 struct PieceSlot {
   PieceLevel level;
   int number;
@@ -177,6 +245,9 @@ struct PieceSlot {
 };
 
 }  // namespace
+
+double PieceContrast(const Image& plain, const Image& sprite, int x, int y) { return CheckContrastImpl(plain, sprite, x, y); }
+double LeastContrast(PieceLevel level) { return LeastContrastImpl(level); }
 
 int ThemeCount() { return PaletteCount(); }
 const char* ThemeName(int theme) { return PaletteOf(theme).name; }
@@ -274,7 +345,7 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
       Rect box{rnd.Int(margin, W - margin - art.Width()), rnd.Int(y0, bottom - art.Height()), art.Width(), art.Height()};
       bool clear = std::none_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(box.Inflated(10)); });
       if (!clear) continue;
-      Rect coverBox;
+      Rect coverBox, coverTaken;
       Image coverArt;
       if (slot.covered) {
         // A plant or thing in front hides a third to a half of the piece from below or a side.
@@ -294,25 +365,47 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
         Visibility v = Measure(art, box, &coverArt, coverBox);
         double share2 = v.drawn > 0 ? v.hidden / v.drawn : 1;
         if (share2 < 0.18 || share2 > 0.55 || !FairToFind(v, slot.level)) continue;
-        taken.push_back(coverDrawn);
+        coverTaken = coverDrawn;
       }
       if (!slot.covered && !FairToFind(Measure(art, box, nullptr, {}), slot.level)) continue;
-      if (slot.camouflage) {
-        // Take on the colours of the ground it lies on: low contrast in the plain picture too.
-        Image under = base.Crop(box);
-        for (int y = 0; y < box.h; ++y)
-          for (int x = 0; x < box.w; ++x) {
-            uint32_t& p = art.At(x, y);
-            double a = p >> 24;
-            if (a == 0) continue;
-            uint32_t u = under.At(x, y);
-            auto mix = [&](int sh) {
-              double v = ((p >> sh) & 255) * 0.38 + ((u >> sh) & 255) / 255.0 * a * 0.62;
-              return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
-            };
-            p = (p & 0xff000000u) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
-          }
+      // The plain picture around the place as it will be (scenery, covers so far and this
+      // piece's own cover), to measure the piece the way tuffle-pack check will.
+      const int reach = 16 + Pack::kEdgeStep + 2;
+      const Rect region = box.Inflated(reach).Intersect({0, 0, W, H});
+      Image local = base.Crop(region);
+      {
+        cairo_surface_t* ls = local.Surface();
+        cairo_t* lcr = cairo_create(ls);
+        Image coversHere = covers.Crop(region);
+        DrawImage(lcr, coversHere, 0, 0);
+        if (!coverArt.Empty()) DrawImage(lcr, coverArt, coverBox.x - region.x, coverBox.y - region.y);
+        cairo_destroy(lcr);
+        cairo_surface_destroy(ls);
       }
+      Desaturate(local);
+      const double least = LeastContrastImpl(slot.level) * 1.15 + 0.5;  // room for what later covers change
+      auto contrastOf = [&](const Image& a) {
+        Image sprite = PlainSprite(a, box, coverArt.Empty() ? nullptr : &coverArt, coverBox.x, coverBox.y);
+        return CheckContrastImpl(local, sprite, box.x - region.x, box.y - region.y);
+      };
+      if (slot.camouflage) {
+        // As camouflaged as can be while still findable: the strongest blend that keeps the
+        // least contrast of its level.
+        bool found = false;
+        for (double t : {0.62, 0.5, 0.38, 0.26, 0.14, 0.0}) {
+          Image tinted = art;
+          if (t > 0) Camouflage(tinted, base, box, t);
+          if (contrastOf(tinted) >= least) {
+            art = std::move(tinted);
+            found = true;
+            break;
+          }
+        }
+        if (!found) continue;
+      } else if (contrastOf(art) < least) {
+        continue;
+      }
+      if (!coverTaken.Empty()) taken.push_back(coverTaken);
       slot.art = std::move(art);
       slot.flipped = flip;
       slot.box = box;
@@ -385,6 +478,10 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     piece.coverage = drawn > 0 ? 1 - visible / drawn : 0;
     piece.visibleArea = visible;
     piece.contrast = visible > 0 ? diff / visible : 0;
+    if (CheckContrastImpl(out->plain, piece.sprite, piece.rect.x, piece.rect.y) < LeastContrastImpl(slot.level)) {
+      Engine::Log::Info(fmt::format("contentgen: piece {} of picture {} lost its contrast", slot.number, req.mapIndex));
+      return false;
+    }
     if (tight.w < kMinPieceSide || tight.h < kMinPieceSide) {
       Engine::Log::Error(fmt::format("contentgen: piece {} of picture {} came out too small", slot.number, req.mapIndex));
       return false;

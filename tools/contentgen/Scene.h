@@ -48,6 +48,11 @@ struct SceneRequest {
   int width = kStageWidth, height = kStageHeight;
 };
 
+// The contrast of a piece sprite drawn at (x, y) over the plain picture, measured as
+// `tuffle-pack check` measures it, and the least it accepts for a level.
+double PieceContrast(const Image& plain, const Image& sprite, int x, int y);
+double LeastContrast(PieceLevel level);
+
 int ThemeCount();
 const char* ThemeName(int theme);
 

@@ -19,22 +19,41 @@ extern char** environ;
 namespace Contentgen {
 namespace {
 
-// The strip the camera travels along: every picture scaled to a common height, side by side.
+// The strip the camera travels along: every picture scaled to a common height, side by side,
+// each fading into the next over an overlap so the camera never crosses a hard seam.
 Image Panorama(const std::vector<Image>& pictures, int height) {
-  int width = 0;
-  std::vector<double> scales;
+  std::vector<double> scales, widths;
   for (const auto& p : pictures) {
-    double k = static_cast<double>(height) / p.Height();
-    scales.push_back(k);
-    width += static_cast<int>(std::lround(p.Width() * k));
+    scales.push_back(static_cast<double>(height) / p.Height());
+    widths.push_back(std::round(p.Width() * scales.back()));
   }
-  Image strip(std::max(width, 1), height);
+  const double overlap = std::round(height * 0.35);
+  double width = 0;
+  for (size_t i = 0; i < widths.size(); ++i) width += widths[i] - (i > 0 ? overlap : 0);
+  Image strip(std::max(1, static_cast<int>(width)), height);
   cairo_surface_t* s = strip.Surface();
   cairo_t* cr = cairo_create(s);
   double x = 0;
   for (size_t i = 0; i < pictures.size(); ++i) {
-    DrawImage(cr, pictures[i], x, 0, scales[i]);
-    x += std::lround(pictures[i].Width() * scales[i]);
+    if (i > 0) x -= overlap;
+    cairo_surface_t* src = pictures[i].SourceSurface();
+    // The picture as a pattern placed by its own matrix, so the mask below stays in strip space.
+    cairo_pattern_t* pic = cairo_pattern_create_for_surface(src);
+    cairo_matrix_t m;
+    cairo_matrix_init_scale(&m, 1 / scales[i], 1 / scales[i]);
+    cairo_matrix_translate(&m, -x, 0);
+    cairo_pattern_set_matrix(pic, &m);
+    cairo_pattern_set_filter(pic, CAIRO_FILTER_GOOD);
+    cairo_set_source(cr, pic);
+    cairo_pattern_destroy(pic);
+    // Fully opaque except over the overlap with the picture before, where it ramps in.
+    cairo_pattern_t* ramp = cairo_pattern_create_linear(x, 0, x + overlap, 0);
+    cairo_pattern_add_color_stop_rgba(ramp, 0, 0, 0, 0, i > 0 ? 0.0 : 1.0);
+    cairo_pattern_add_color_stop_rgba(ramp, 1, 0, 0, 0, 1);
+    cairo_mask(cr, ramp);
+    cairo_pattern_destroy(ramp);
+    cairo_surface_destroy(src);
+    x += widths[i];
   }
   cairo_destroy(cr);
   cairo_surface_destroy(s);

@@ -2,7 +2,8 @@
 //
 //   tuffle-pack build --in ROOT [--in ROOT2 ...] --out DIR [--jobs N] [--zstd-level L]
 //                    (--zstd-level: 9 by default; 19 makes pictures ~12% smaller, ~15x slower)
-//   tuffle-pack check DIR            (check --passes lists the check passes)
+//   tuffle-pack check [--verbose] DIR   (--verbose: also the measured values behind the verdicts;
+//                                       check --passes lists the check passes)
 //   tuffle-pack list DIR
 //
 // Exit status: 0 when clean, 1 when faults were found (each is printed), 2 for a bad command line.
@@ -17,6 +18,7 @@
 
 #include "pack/Build.h"
 #include "pack/Check.h"
+#include "pack/CheckNotes.h"
 #include "pack/List.h"
 #include "platform/core/Log.h"
 
@@ -26,7 +28,7 @@ int Usage(const char* problem) {
   if (problem) std::fprintf(stderr, "tuffle-pack: %s\n", problem);
   std::fprintf(stderr,
                "usage: tuffle-pack build --in ROOT [--in ROOT2 ...] --out DIR [--jobs N] [--zstd-level L]\n"
-               "       tuffle-pack check DIR\n"
+               "       tuffle-pack check [--verbose] DIR\n"
                "       tuffle-pack check --passes\n"
                "       tuffle-pack list DIR\n");
   return 2;
@@ -88,11 +90,14 @@ int main(int argc, char** argv) {
     for (const auto& pass : Pack::CheckPasses()) std::printf("%-14s %s\n", pass.name, pass.description);
     return 0;
   }
+  const bool verbose = command == "check" && !args.empty() && args[0] == "--verbose";
+  if (verbose) args.erase(args.begin());
   if ((command == "check" || command == "list") && args.size() == 1) {
     // The faults carry the archive layer's reasons; its own log lines would only repeat them.
     Engine::Log::SetEcho(false);
     Pack::Report report;
     if (command == "check") {
+      if (verbose) Pack::SetNoteSink([](const std::string& note) { std::printf("note: %s\n", note.c_str()); });
       Pack::Check(std::string(args[0]), report);
       return Finish(report, "check");
     }

@@ -210,7 +210,8 @@ GameObject* CloneTree(const GameObject& source, GameObject* parent) {
     if (c->IsDestroyed() && !source.IsDestroyed()) continue;
     const std::string* name = registry.NameOf(*c);
     if (!name) {
-      Log::Error("Instantiate \"" + source.Path() + "\": component class " + typeid(*c).name() +
+      const Component& component = *c;
+      Log::Error("Instantiate \"" + source.Path() + "\": component class " + typeid(component).name() +
                  " is not registered; the copy goes without it");
       continue;
     }

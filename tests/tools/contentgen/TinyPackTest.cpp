@@ -3,6 +3,8 @@
 // inside the picture and apart, a fair minimum size, pieces that blend into the plain picture,
 // difficulty that shows in measured size and contrast). Also the sound configuration.
 #include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -20,6 +22,7 @@
 #include "contentgen/Tables.h"
 
 namespace fs = std::filesystem;
+extern char** environ;
 
 namespace Contentgen {
 namespace {
@@ -139,6 +142,30 @@ TEST_F(TinyPack, SoundInfoNamesEveryEffectAndTrackWithTheirClips) {
     EXPECT_TRUE(effects.count(n)) << n;
 }
 
+// Runs a program with its arguments (no shell) and answers its exit status.
+int RunProgram(std::vector<std::string> args) {
+  std::vector<char*> argv;
+  for (auto& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t pid = 0;
+  if (posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST_F(TinyPack, IntroVideosShowTheEpisodesPictures) {
+  const std::string frame = base_ + "/frame.png";
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-y", "-ss", "1.2", "-i", Root() + "/Memory/movie_ep01.mp4", "-frames:v", "1", frame}), 0);
+  Image img = ReadPng(frame);
+  ASSERT_EQ(img.Width(), 320);
+  ASSERT_EQ(img.Height(), 180);
+  double sum = 0;
+  for (int y = 0; y < img.Height(); ++y)
+    for (int x = 0; x < img.Width(); ++x) sum += Luma(img.At(x, y));
+  EXPECT_GT(sum / (img.Width() * img.Height()), 60) << "the middle of the video is not dark";
+}
+
 struct Piece {
   std::string name;
   int level;
@@ -206,6 +233,8 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
           }
         p.contrast = p.area > 0 ? diff / p.area : 0;
         EXPECT_LT(blendErr / (p.rect.w * p.rect.h), 4.0) << p.name << " does not blend into the plain picture";
+        EXPECT_GE(PieceContrast(plain, sprite, p.rect.x, p.rect.y), LeastContrast(static_cast<PieceLevel>(lv)))
+            << p.name << " would fail tuffle-pack check";
         EXPECT_GT(p.area, kMinPieceSide * kMinPieceSide * 0.4) << p.name << " is hidden almost entirely";
         pieces.push_back(p);
         sumArea[lv] += p.area;

@@ -1,6 +1,8 @@
 // The tuffle-pack program: exit status 0 only when clean, 1 for faults (each printed), 2 for a
 // bad command line.
 #include <gtest/gtest.h>
+
+#include <sstream>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -35,8 +37,16 @@ TEST_F(PackCommandLine, ExitStatusTellsCleanFromFaulty) {
   ProgramRun built = RunPack("build " + in + " --out " + Out().string() + " --jobs 2");
   EXPECT_EQ(built.status, 0) << built.output;
   EXPECT_EQ(built.output.find("\r["), std::string::npos) << "no progress bar when stdout is not a terminal";
-  ProgramRun checked = RunPack("check " + Out().string());
-  EXPECT_EQ(checked.status, 0) << checked.output;
+  // The fixture's tree is no game (no data tables, an incomplete stage object): only the content
+  // passes find fault with it, and --verbose adds the notes without changing the verdict.
+  ProgramRun checked = RunPack("check --verbose " + Out().string());
+  EXPECT_EQ(checked.status, 1) << checked.output;
+  std::istringstream lines(checked.output);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind("fault: ", 0) != 0) continue;
+    EXPECT_TRUE(line.find(": tables: ") != std::string::npos || line.find("hidestage_7: HideStage_7: ") != std::string::npos)
+        << line;
+  }
   ProgramRun listed = RunPack("list " + Out().string());
   EXPECT_EQ(listed.status, 0);
   EXPECT_NE(listed.output.find("hidestage_7"), std::string::npos) << listed.output;

@@ -1,0 +1,55 @@
+// The direct start on the tiny pack: the content chain, the stage scene from the resource
+// archives, a stage played to its clear by tapping its pieces, the progress in the store.
+#include <gtest/gtest.h>
+
+#include "content/AssetBundleUtility.h"
+#include "content/ContentWiring.h"
+#include "content/ResourceManager.h"
+#include "StageFixture.h"
+
+namespace WenloSoft::Testing {
+namespace {
+
+TEST_F(StageScene, DirectStartClearsLevelOneOfTheTinyPack) {
+  const std::string data = std::string(TUFFLE_BINARY_DIR) + "/data/tiny";
+  if (!std::filesystem::exists(data + "/AssetBundles/Android/ingame")) GTEST_SKIP() << "no tiny pack at " << data;
+  // The archives' own loader, not the fixture's.
+  services.reset();
+  StageServices s;
+  s.playEffect = [this](const std::string& name) { effects.push_back(name); };
+  s.showClearPopup = [this] { ++clearPopups; };
+  ScopedStageServices scoped(std::move(s));
+  AssetBundleUtility::SetPackagedDataFolder(data);
+
+  std::optional<bool> started;
+  StageAutomation::DirectStart(1, [&](bool ok, const std::string&) { started = ok; });
+  for (int i = 0; i < 600 && StageAutomation::State() != StageAutomation::StageState::Playing; ++i) Frames(1);
+  ASSERT_TRUE(started.value_or(false));
+  ASSERT_EQ(StageAutomation::State(), StageAutomation::StageState::Playing) << StageAutomation::SetupError();
+  EXPECT_EQ(Engine::Scenes().activeSceneName(), "03_Ingame");
+  const int pieces = StageAutomation::PiecesOnPicture();
+  EXPECT_EQ(pieces, 3);  // level 1 asks for three easy pieces
+  EXPECT_EQ(StageAutomation::RemainWrongCount(), pieces);
+
+  const auto miss = StageAutomation::MissScreenPoint();
+  ASSERT_TRUE(miss);
+  Tap(*miss);
+  EXPECT_EQ(StageAutomation::RemainWrongCount(), pieces);
+  for (int k = pieces; k >= 1; --k) {
+    Tap(*StageAutomation::PieceScreenPoint(1));
+    EXPECT_EQ(StageAutomation::RemainWrongCount(), k - 1);
+  }
+  Frames(180);
+  EXPECT_EQ(StageAutomation::State(), StageAutomation::StageState::Cleared);
+  EXPECT_EQ(clearPopups, 1);
+  EXPECT_EQ(Engine::Settings().GetInt("clearedHideEpisode_2", -1), 2);
+
+  Frames(1);
+  DisconnectContent();
+  ResourceManager::Release();
+  Frames(1);
+  AssetBundleUtility::SetPackagedDataFolder("data");
+}
+
+}  // namespace
+}  // namespace WenloSoft::Testing

@@ -1,0 +1,376 @@
+// The stage scene under the manual clock: set-up over frames, piece selection, finds and
+// misses through real taps, the bar's timings, the clear with its waits and progress rules,
+// the colour reveal's splashes, and bad data.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
+
+#include "platform/render/Material.h"
+#include "platform/scene/Canvas.h"
+#include "stage/CheckItem.h"
+#include "stage/ColorManager.h"
+#include "stage/HideIconItem.h"
+#include "stage/PieceItem.h"
+#include "stage/UIMaskTween.h"
+#include "StageFixture.h"
+
+namespace WenloSoft::Testing {
+namespace {
+
+using Engine::Vector2;
+
+TEST_F(StageScene, PiecesFollowTheOverlapRuleAndSitAtTheirRectangles) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  ASSERT_EQ(StageAutomation::State(), StageAutomation::StageState::Playing) << StageAutomation::SetupError();
+  // The very hard piece comes first; of the hard ones only the edge-touching and the far one fit.
+  auto names = PieceNames(*m);
+  ASSERT_EQ(names.size(), 3u);
+  EXPECT_EQ(names[0], "H_902_vh_0");
+  EXPECT_EQ(std::set<std::string>(names.begin() + 1, names.end()), (std::set<std::string>{"H_902_h_3", "H_902_h_4"}));
+  EXPECT_EQ(m->RemainWrongCount(), 3);
+  ASSERT_EQ(m->orignalPieceItems.size(), 3u);
+  for (size_t i = 0; i < names.size(); ++i) {
+    PieceItem* piece = m->orignalPieceItems[i];
+    const PieceRect r = m->pieceRectList()[i];
+    EXPECT_EQ(piece->gameObject()->name(), names[i]);
+    EXPECT_EQ(piece->gameObject()->parent(), m->orignal_image);
+    const auto pos = piece->gameObject()->rectTransform().localPosition();
+    EXPECT_FLOAT_EQ(pos.x, r.x);
+    EXPECT_FLOAT_EQ(pos.y, -r.y);
+    const Vector2 touch = piece->touchTarget()->rectTransform().size();
+    EXPECT_FLOAT_EQ(touch.x, std::max(r.w, 60.0f));
+    EXPECT_FLOAT_EQ(touch.y, std::max(r.h, 60.0f));
+  }
+  // The picture shows its sprite; the start banner played its sound.
+  EXPECT_NE(std::find(effects.begin(), effects.end(), "tf_btn_enter"), effects.end());
+}
+
+TEST_F(StageScene, AttemptsRunOnePerFrameAndStopAfterFifty) {
+  // Picture 903: the very hard piece covers everything, so the three hard pieces never fit.
+  Engine::LogCapture log;
+  MyInfo::Instance().account().highestLevel = 7;
+  MyInfo::Instance().account().selectLevel = 7;
+  ASSERT_TRUE(Engine::Scenes().LoadScene("03_Ingame"));
+  // Frames until the picture is chosen, then count frames to the placement of the pieces.
+  int frames = 0;
+  while (!IngameManager::InstanceIfAny() || !IngameManager::InstanceIfAny()->currentMapFile()) {
+    Frames(1);
+    ASSERT_LT(++frames, 200);
+  }
+  IngameManager* m = IngameManager::InstanceIfAny();
+  int toPlaced = 0;
+  while (m->orignalPieceItems.empty()) {
+    Frames(1);
+    ASSERT_LT(++toPlaced, 400);
+  }
+  // One frame, 1 + 50 attempts, 0.1 s (6 frames).
+  EXPECT_GE(toPlaced, 1 + 51 + 6);
+  EXPECT_LE(toPlaced, 1 + 51 + 6 + 2);
+  EXPECT_EQ(m->RemainWrongCount(), 1);
+  EXPECT_TRUE(log.Contains("0 of 3 pieces of level h found room"));
+}
+
+TEST_F(StageScene, BrokenPiecesAreNeverChosen) {
+  Engine::LogCapture log;
+  IngameManager* m = Open(8);
+  ASSERT_TRUE(m);
+  auto names = PieceNames(*m);
+  EXPECT_EQ(names.size(), 6u);  // nine asked, eight exist, two of them broken
+  for (const auto& n : names) {
+    EXPECT_NE(n, "H_904_e_0");
+    EXPECT_NE(n, "H_904_e_1");
+  }
+  EXPECT_TRUE(log.Contains("9 pieces of level e were asked for, 8 exist"));
+  EXPECT_TRUE(log.Contains("H_904_e_1 has no mission icon"));
+  EXPECT_TRUE(log.Contains("H_904_e_0 has no rectangle"));
+  EXPECT_EQ(log.Count(Engine::LogLevel::Error), 4u);  // each fault once, not once per attempt
+}
+
+TEST_F(StageScene, EmptyMixClearsDuringSetUp) {
+  IngameManager* m = Open(3);
+  ASSERT_TRUE(m);
+  EXPECT_TRUE(m->isGameClearPopup());
+  EXPECT_TRUE(m->isGameDone);
+  EXPECT_EQ(m->RemainWrongCount(), 0);
+  Frames(200);
+  EXPECT_EQ(clearPopups, 1);
+  EXPECT_EQ(MyInfo::Instance().account().highestLevel, 4);
+}
+
+TEST_F(StageScene, BadDataEndsTheSetUpWithAReason) {
+  const struct {
+    int level;
+    const char* reason;
+  } cases[] = {{6, "no picture of image set 6 could be loaded"}, {50, "Stage 50: there is no stage row"}};
+  for (const auto& c : cases) {
+    Engine::LogCapture log;
+    IngameManager* m = Open(c.level);
+    ASSERT_TRUE(m);
+    EXPECT_EQ(StageAutomation::State(), StageAutomation::StageState::Failed);
+    EXPECT_NE(StageAutomation::SetupError().find(c.reason), std::string::npos) << StageAutomation::SetupError();
+    EXPECT_TRUE(m->IsTapBlocked());
+  }
+  // A set with one missing picture plays the other.
+  Engine::LogCapture log;
+  IngameManager* m = Open(5);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(StageAutomation::State(), StageAutomation::StageState::Playing);
+  EXPECT_EQ(m->currentMapFile()->mapIndex(), 902);
+  EXPECT_TRUE(log.Contains("HideStage_999"));
+}
+
+TEST_F(StageScene, AnImageSetOfThreeLoadsAllAndPlaysOneAtRandom) {
+  std::set<int> played;
+  for (uint64_t seed = 1; seed <= 8 && played.size() < 2; ++seed) {
+    app->GetRandom().SetSeed(seed);
+    requested.clear();
+    requestFrames.clear();
+    IngameManager* m = Open(2);
+    ASSERT_TRUE(m);
+    ASSERT_EQ(StageAutomation::State(), StageAutomation::StageState::Playing) << StageAutomation::SetupError();
+    EXPECT_EQ(requested, (std::vector<std::string>{"HideStage_1", "HideStage_3", "HideStage_5"}));
+    EXPECT_EQ(std::set<long long>(requestFrames.begin(), requestFrames.end()).size(), 1u);
+    EXPECT_EQ(m->RemainWrongCount(), 6);
+    played.insert(m->currentMapFile()->mapIndex());
+  }
+  EXPECT_GE(played.size(), 2u);
+}
+
+TEST_F(StageScene, MissionIconsAppearInReverseOrderByTheGoal) {
+  // Stage 4: goal 3 with three pieces -> delays 0.4, 0.2, 0 s; stage 7: goal 4, one piece -> 0.6 s.
+  const struct {
+    int level;
+    std::vector<int> delayFrames;
+  } cases[] = {{4, {24, 12, 0}}, {7, {36}}};
+  for (const auto& c : cases) {
+    MyInfo::Instance().account().highestLevel = c.level;
+    MyInfo::Instance().account().selectLevel = c.level;
+    ASSERT_TRUE(Engine::Scenes().LoadScene("03_Ingame"));
+    IngameManager* m = nullptr;
+    for (int i = 0; i < 400; ++i) {
+      Frames(1);
+      m = IngameManager::InstanceIfAny();
+      if (m && !m->_listHideIconItem.empty()) break;
+    }
+    ASSERT_TRUE(m && m->_listHideIconItem.size() == c.delayFrames.size());
+    // Frame 0 is the frame the bar was built in.
+    for (int frame = 0; frame <= 40; ++frame) {
+      for (size_t i = 0; i < c.delayFrames.size(); ++i)
+        EXPECT_EQ(m->_listHideIconItem[i]->isAppeared(), frame >= c.delayFrames[i]) << "icon " << i << " frame " << frame;
+      Frames(1);
+    }
+  }
+}
+
+TEST_F(StageScene, AFindMarksRevealsAndChecksOff) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  Frames(60);  // the icons are in
+  PieceItem* piece = m->orignalPieceItems[1];
+  const std::string name = piece->gameObject()->name();
+  const auto markAt = piece->GetRotationImgPos();
+  CheckItem* mark = piece->_checkItem;
+  HideIconItem* barIcon = m->_listHideIconItem[1];
+  HideIconItem* lastBarIcon = m->_listHideIconItem[2];
+  HideIconItem* lastGuide = m->_listHideIconItemForGuide[2];
+  const float lastGuideXBefore = lastGuide->gameObject()->rectTransform().position().x;
+
+  Tap(*StageAutomation::PieceScreenPoint(2));
+  EXPECT_EQ(effects.back(), "tf_collect");
+  EXPECT_EQ(m->RemainWrongCount(), 2);
+  EXPECT_EQ(StageAutomation::PiecesOnPicture(), 2);
+  EXPECT_EQ(piece->gameObject()->name(), "Off");
+  // The found mark stays where the piece was; a splash opened at the piece.
+  EXPECT_TRUE(mark->isFoundShown());
+  EXPECT_NEAR(mark->gameObject()->rectTransform().position().x, markAt.x, 1e-3);
+  EXPECT_NEAR(mark->gameObject()->rectTransform().position().y, markAt.y, 1e-3);
+  ASSERT_EQ(m->colorManager->batched_masks.size(), 1u);
+  // The icon checks off; the guide row closed its gap at once; the bar slides when the
+  // check-off ends.
+  EXPECT_TRUE(barIcon->isChecking());
+  EXPECT_FALSE(m->_listHideIconItemForGuide[1]->gameObject()->activeSelf());
+  const float guideX = lastGuide->gameObject()->rectTransform().position().x;
+  EXPECT_LT(guideX, lastGuideXBefore);
+  Frames(static_cast<int>(HideIconItem::CHECK_TIME * 60) + 1);
+  EXPECT_FALSE(barIcon->gameObject()->activeSelf());
+  Frames(static_cast<int>(HideIconItem::FOLLOW_TIME * 60) + 1);
+  EXPECT_NEAR(lastBarIcon->gameObject()->rectTransform().position().x, guideX, 1e-3);
+  // The same piece again finds nothing: its name is gone from the picture.
+  EXPECT_FALSE(StageAutomation::PieceScreenPoint(3));
+}
+
+TEST_F(StageScene, ASmallPieceIsFoundAnywhereInItsTouchTarget) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  auto it = std::find_if(m->orignalPieceItems.begin(), m->orignalPieceItems.end(),
+                         [](PieceItem* p) { return p->gameObject()->name() == "H_902_h_4"; });
+  ASSERT_NE(it, m->orignalPieceItems.end());
+  // 40 x 30 piece: a point 25 units right of its centre lies outside the sprite but inside 60 x 60.
+  auto& target = (*it)->touchTarget()->rectTransform();
+  const Vector2 nearEdge = Engine::Canvas::LocalToScreen(target, {25, 25});
+  Tap(nearEdge);
+  EXPECT_EQ(m->RemainWrongCount(), 2);
+}
+
+TEST_F(StageScene, AMissShowsAMarkAtThePointerForOneSecond) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  const auto at = StageAutomation::MissScreenPoint();
+  ASSERT_TRUE(at);
+  const size_t free = m->checkObejctPool.size();
+  Tap(*at);
+  Frames(1);  // the miss waits one frame
+  ASSERT_EQ(m->checkObejctPool.size(), free - 1);
+  EXPECT_EQ(effects.back(), "tf_error");
+  Engine::GameObject* miss = Engine::Scenes().FindPath("checkObejctTrans/miss");
+  ASSERT_TRUE(miss);
+  const Vector2 screen = Engine::Canvas::WorldToScreen(*miss, miss->rectTransform().position().XY());
+  EXPECT_NEAR(screen.x, at->x, 0.5);
+  EXPECT_NEAR(screen.y, at->y, 0.5);
+  EXPECT_FLOAT_EQ(miss->rectTransform().z(), -10);
+  EXPECT_EQ(m->RemainWrongCount(), 3);
+  Frames(60);
+  EXPECT_EQ(m->checkObejctPool.size(), free);
+  EXPECT_EQ(miss->name(), "off");
+}
+
+TEST_F(StageScene, TapsDuringTheSetUpCountForNothing) {
+  MyInfo::Instance().account().highestLevel = 4;
+  MyInfo::Instance().account().selectLevel = 4;
+  ASSERT_TRUE(Engine::Scenes().LoadScene("03_Ingame"));
+  IngameManager* m = nullptr;
+  for (int i = 0; i < 400 && !(m && !m->orignalPieceItems.empty()); ++i) {
+    Frames(1);
+    m = IngameManager::InstanceIfAny();
+  }
+  ASSERT_TRUE(m && !m->isSetupDone());
+  // In the frame the pieces are placed taps are blocked, and they stay blocked until the frame
+  // after (isMissionAni); the miss checks one frame later, still inside that window.
+  const size_t free = m->checkObejctPool.size();
+  EXPECT_TRUE(m->isMissionAni);
+  EXPECT_TRUE(m->IsTapBlocked());
+  m->orignalPieceItems.front()->OnClickPieceItem();
+  m->OnClickWrongPlace();
+  Frames(1);
+  EXPECT_TRUE(m->isSetupDone());
+  EXPECT_FALSE(m->IsTapBlocked());
+  EXPECT_EQ(m->RemainWrongCount(), 3);
+  EXPECT_EQ(m->checkObejctPool.size(), free);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_collect"), 0);
+}
+
+TEST_F(StageScene, TheClearWaitsSavesLogsAndShowsThePopupOnce) {
+  const struct {
+    int select, highest, expectHighest, expectSelect;
+    bool newLevel;
+  } cases[] = {{4, 4, 5, 5, true}, {4, 6, 6, 4, false}};
+  for (const auto& c : cases) {
+    clearPopups = 0;
+    effects.clear();
+    analytics = std::make_shared<Engine::RecordingAnalytics>();
+    AnalyticsManager::Reset();
+    AnalyticsManager::SetSink(analytics);
+    AnalyticsManager::Init({});
+    IngameManager* m = Open(c.select, c.highest);
+    ASSERT_TRUE(m);
+    while (StageAutomation::PiecesOnPicture() > 1) Tap(*StageAutomation::PieceScreenPoint(1));
+    EXPECT_FALSE(m->isGameDone);
+    Tap(*StageAutomation::PieceScreenPoint(1));
+    // The last find ends the play: progress moves at once, the rest follows the waits.
+    EXPECT_TRUE(m->isGameDone);
+    EXPECT_TRUE(m->isGameClearPopup());
+    auto& record = MyInfo::Instance().account();
+    EXPECT_EQ(record.highestLevel, c.expectHighest);
+    EXPECT_EQ(record.selectLevel, c.expectSelect);
+    EXPECT_EQ(record.isClearedNewLevel, c.newLevel);
+    m->ClearStage(1.5, 1.2);  // a second clear does nothing
+    // The click landed in the tap's second frame; 1.5 s later "tf_clear" and the full reveal.
+    Frames(89);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_clear"), 0);
+    Frames(1);
+    EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_clear"), 1);
+    Frames(71);
+    EXPECT_EQ(clearPopups, 0);
+    EXPECT_TRUE(analytics->Events().empty());
+    Frames(1);
+    EXPECT_EQ(clearPopups, 1);
+    EXPECT_EQ(Engine::Settings().GetInt("clearedHideEpisode_2", -1), c.expectHighest);
+    ASSERT_EQ(analytics->Events().size(), 1u);
+    EXPECT_EQ(analytics->Events()[0], (Engine::AnalyticsEvent{"h_stage_clear", "stage_id", std::to_string(c.select)}));
+    // Every splash grows to the finish scale.
+    Frames(400);
+    for (auto& splash : m->colorManager->batched_masks)
+      EXPECT_NEAR(splash->rectTransform().localScale().x, 20, 1e-3);
+    EXPECT_EQ(clearPopups, 1);
+  }
+}
+
+TEST_F(StageScene, SplashesFollowTheRoomAndNeverRepeatAShape) {
+  IngameManager* m = Open(1);
+  ASSERT_TRUE(m);
+  ColorManager& color = *m->colorManager;
+  ASSERT_EQ(color.masks.size(), 6u);
+  PieceItem& piece = *m->orignalPieceItems.front();
+  Engine::GameObject* previous = nullptr;
+  for (int i = 0; i < 40; ++i) {
+    Engine::GameObject* splash = color.OnSelectHeart(piece);
+    ASSERT_TRUE(splash);
+    EXPECT_NE(color.selected_mask, previous);
+    previous = color.selected_mask;
+    auto* tween = splash->GetComponent<UIMaskTween>();
+    const float b = splash->rectTransform().localScale().x;
+    EXPECT_NEAR(tween->duration, b * 4.951f, 1e-4);
+    EXPECT_GT(b, 0);
+    EXPECT_LE(b, 200.0f / 150 + 1e-6);
+    // At the piece's centre, in the holder's space.
+    const Vector2 centre = piece.gameObject()->rectTransform().TransformPoint(
+        piece.gameObject()->rectTransform().rect().center());
+    const Vector2 at = splash->rectTransform().position().XY();
+    EXPECT_NEAR(at.x, centre.x, 1e-2);
+    EXPECT_NEAR(at.y, centre.y, 1e-2);
+  }
+  // The last piece has nobody in reach: the full random size, 0.8 .. 1.0.
+  while (m->orignalPieceItems.size() > 1) m->orignalPieceItems.back()->InitData(true);
+  for (int i = 0; i < 10; ++i) {
+    Engine::GameObject* splash = color.OnSelectHeart(*m->orignalPieceItems.front());
+    EXPECT_GE(splash->rectTransform().localScale().x, 0.8f - 1e-6);
+    EXPECT_LE(splash->rectTransform().localScale().x, 1.0f + 1e-6);
+  }
+}
+
+TEST_F(StageScene, TheRevealGrowsAndStaysAlignedUnderPanAndZoom) {
+  IngameManager* m = Open(1);
+  ASSERT_TRUE(m);
+  Engine::GameObject* splash = m->colorManager->OnSelectHeart(*m->orignalPieceItems.front());
+  auto* tween = splash->GetComponent<UIMaskTween>();
+  Frames(1);
+  EXPECT_LT(tween->amount(), 0.05f);
+  Frames(static_cast<int>(tween->duration * 60) + 2);
+  EXPECT_NEAR(tween->amount(), 0.7f, 1e-5);
+  // Zoom and pan the picture area; after a frame the coloured texture maps the picture's
+  // on-screen corners onto 0 and 1.
+  m->hide_picture->rectTransform().SetLocalScale({1.4f, 1.4f, 1});
+  m->hide_picture->rectTransform().SetLocalPosition({-120, 45, 0});
+  Frames(1);
+  auto material = tween->material();
+  ASSERT_TRUE(material);
+  const auto st = material->GetTextureScaleOffset(ColorManager::HASH_COLOR_TEX());
+  EXPECT_EQ(material->GetTexture(ColorManager::HASH_COLOR_TEX()), 5u);
+  const auto& rect = m->orignal_image->rectTransform();
+  const float w = static_cast<float>(app->screenWidth()), h = static_cast<float>(app->screenHeight());
+  auto uv = [&](Vector2 local) {
+    const Vector2 s = Engine::Canvas::LocalToScreen(rect, local);
+    return Vector2{s.x / w * st[0] + st[2], (1 - s.y / h) * st[1] + st[3]};
+  };
+  const Vector2 low = uv(rect.rect().min());
+  const Vector2 high = uv(rect.rect().max());
+  EXPECT_NEAR(low.x, 0, 1e-4);
+  EXPECT_NEAR(low.y, 0, 1e-4);
+  EXPECT_NEAR(high.x, 1, 1e-4);
+  EXPECT_NEAR(high.y, 1, 1e-4);
+}
+
+}  // namespace
+}  // namespace WenloSoft::Testing
