@@ -96,12 +96,14 @@ struct World {
   }
 
   // Loads the stage scene and runs frames until it plays; answers whether it does.
+  int setUpFrames = 0;
   bool OpenStage() {
     MyInfo::Instance().account().selectLevel = 1;
     MyInfo::Instance().account().highestLevel = 1;
     if (!Engine::Scenes().LoadScene("03_Ingame")) return false;
     for (int i = 0; i < 2000; ++i) {
       app->RunFrames(1);
+      setUpFrames = i + 1;
       const auto state = StageAutomation::State();
       if (state == StageAutomation::StageState::Playing) return true;
       if (state == StageAutomation::StageState::Failed) return false;
@@ -132,6 +134,7 @@ void BM_StageSetUp(benchmark::State& state) {
   }
   state.counters["pictures"] = static_cast<double>(IngameManager::InstanceIfAny()->_selectMapDataList.size());
   state.counters["pieces"] = StageAutomation::PiecesOnPicture();
+  state.counters["frames"] = world.setUpFrames;
 }
 BENCHMARK(BM_StageSetUp)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 

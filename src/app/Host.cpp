@@ -6,6 +6,8 @@
 
 #include "SampleComponents.h"
 #include "ScriptRunner.h"
+#include "StageCommands.h"
+#include "stage/StageAutomation.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/Log.h"
 #include "platform/device/Paths.h"
@@ -78,7 +80,15 @@ bool Host::StartFirstScene() {
   auto& scenes = Engine::Scenes();
   if (!_commandLine.prefabDir.empty())
     scenes.SetPrefabSource(std::make_shared<Engine::FolderPrefabSource>(_commandLine.prefabDir));
-  std::string first = _commandLine.scene.empty() ? std::string("01_Title") : _commandLine.scene;
+  if (_commandLine.scene.empty()) {
+    // The game: the content chain's data steps, then the stage of the chosen level.
+    int level = _commandLine.level > 0 ? _commandLine.level : 1;
+    StageAutomation::DirectStart(level, [](bool ok, const std::string& message) {
+      if (!ok) std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+    });
+    return true;
+  }
+  std::string first = _commandLine.scene;
   if (!scenes.LoadScene(first)) {
     Engine::Log::Error("the first scene \"" + first + "\" cannot be loaded");
     return false;
@@ -88,6 +98,7 @@ bool Host::StartFirstScene() {
 
 int Host::RunScript() {
   ScriptRunner runner(*_app, _scriptedInput);
+  AddStageCommands(runner.commands(), _scriptedInput);
   runner.screenshot = [this](const std::string& path) { return _backends->Screenshot(path); };
   return runner.RunFile(_commandLine.scriptPath);
 }
@@ -102,6 +113,7 @@ int Host::RunLoop() {
 int Host::Run() {
   if (!StartFirstScene()) return 1;
   if (!_commandLine.scriptPath.empty()) return RunScript();
+  if (_commandLine.autoplayStages > 0) return Autoplay(*_app, _scriptedInput, _commandLine.autoplayStages);
   return RunLoop();
 }
 

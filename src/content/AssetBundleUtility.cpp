@@ -3,17 +3,19 @@
 #include <fmt/format.h>
 
 #include "frame/WLDebug.h"
+#include "platform/device/Paths.h"
 
 namespace WenloSoft {
 
 namespace {
 struct Paths {
-  std::string folder = "data";
+  std::string folder;  // empty until set or first used: then the device's packaged-data folder
   std::string json;
   std::string resource;
 };
 Paths& State() {
   static Paths paths;
+  if (paths.folder.empty()) paths.folder = Engine::Paths::DataFolder();
   return paths;
 }
 }  // namespace

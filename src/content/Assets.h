@@ -49,6 +49,8 @@ class Texture : public Engine::TextureAsset {
   bool srgb = false;
   // width * height * 4 bytes, rows top to bottom; shared with the sprites of its sheet.
   std::shared_ptr<const std::vector<uint8_t>> pixels;
+  // The UI uploads these on first draw.
+  const std::vector<uint8_t>* PixelsForUpload() const override { return pixels.get(); }
 };
 
 class Sprite : public Engine::SpriteAsset {
@@ -56,6 +58,7 @@ class Sprite : public Engine::SpriteAsset {
   static constexpr AssetKind kKind = AssetKind::Sprite;
   std::shared_ptr<const Texture> sheetTexture;  // the pixels the sprite's frame points into
   float x = 0, y = 0, w = 0, h = 0;             // rectangle in texture pixels, top-left origin
+  const Engine::TextureAsset* SourceTexture() const override { return sheetTexture.get(); }
 };
 
 class SpriteSheet : public Engine::Asset {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "data/WLDataManager.h"
+#include "frame/Loading.h"
 #include "platform/anim/Tween.h"
 #include "player/MyInfo.h"
 #include "platform/core/Application.h"
@@ -86,8 +87,7 @@ void IngameManager::WenloAwake() {
   // Back from the background: a stage never resumes without the player's tap.
   _pauseListener = Engine::App().AddPauseListener([this](bool paused) {
     if (paused) return;
-    auto& isLoadingShown = GetStageServices().isLoadingShown;
-    if (isLoadingShown && isLoadingShown()) return;
+    if (Loading::isShow()) return;
     OnClickPauseBtn(true);
   });
   // The application is closing during the stage: the record is saved.
@@ -96,7 +96,7 @@ void IngameManager::WenloAwake() {
 
 void IngameManager::Start() {
   // The scene change left its touch block up; the stage takes over from here.
-  if (auto& setTouchBlock = GetStageServices().setTouchBlock) setTouchBlock(false);
+  Loading::SetTouchBlock(false);
 }
 
 void IngameManager::OnEnable() {
@@ -125,8 +125,7 @@ void IngameManager::Update() { HandleBackKey(); }
 void IngameManager::HandleBackKey() {
   auto& input = Engine::App().GetInput();
   if (!input.backKeyDown() || input.backKeyConsumed()) return;
-  auto& isLoadingShown = GetStageServices().isLoadingShown;
-  if (isLoadingShown && isLoadingShown()) return;
+  if (Loading::isShow()) return;
   // An open pause popup (or another popup on top) takes the key itself.
   if (isPause) return;
   input.ConsumeBackKey();

@@ -1,5 +1,6 @@
 #include "stage/StageComponents.h"
 
+#include "frame/LoadingManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
@@ -21,6 +22,8 @@ void RegisterStageComponents() {
     r.Register<ColorManager>("ColorManager");
     r.Register<UIMaskTween>("UIMaskTween");
     r.Register<BoxCollider2D>("BoxCollider2D");
+    // The stage scene carries its own loading overlay.
+    r.Register<LoadingManager>("LoadingManager");
     return true;
   }();
   (void)registered;

@@ -4,7 +4,6 @@
 //    answers on a later frame with the bundle, or with none when the object is missing or
 //    broken). Not set: the resource archives of ResourceManager (StageObjectLoader.h);
 //  - playEffect: a sound effect by name ("tf_collect", "tf_error", "tf_clear", "tf_btn_enter");
-//  - setTouchBlock / isLoadingShown: the scene front of the loading overlay and touch block;
 //  - showClearPopup: the stage-clear popup through the popup stack;
 //  - showPausePopup / showTutorialPopup: the pause and tutorial popups; each calls its
 //    onHidden action once when the popup has gone. While they are not wired the pause button
@@ -41,8 +40,6 @@ using StageObjectCallback = std::function<void(std::shared_ptr<const StageDataBu
 struct StageServices {
   std::function<void(const std::string& assetName, StageObjectCallback onLoaded)> loadStageObject;
   std::function<void(const std::string& effectName)> playEffect;
-  std::function<void(bool isActive)> setTouchBlock;
-  std::function<bool()> isLoadingShown;
   std::function<void()> showClearPopup;
   std::function<void(std::function<void()> onHidden)> showPausePopup;
   std::function<void(std::function<void()> onHidden)> showTutorialPopup;

@@ -5,7 +5,10 @@
 
 #include <algorithm>
 
+#include <fmt/format.h>
+
 #include "platform/ui/Image.h"
+#include "stage/ColorManager.h"
 #include "stage/CheckItem.h"
 #include "stage/PieceItem.h"
 #include "StageFixture.h"
@@ -115,6 +118,37 @@ TEST_F(StageScene, QuittingDuringAStageSavesTheRecord) {
   EXPECT_EQ(Engine::Settings().GetInt("clearedHideEpisode_2", -1), -1);
   app->Quit();
   EXPECT_EQ(Engine::Settings().GetInt("clearedHideEpisode_2", -1), 6);
+}
+
+}  // namespace
+}  // namespace WenloSoft::Testing
+
+namespace WenloSoft::Testing {
+namespace {
+
+// What a play looks like after its set-up and three finds: the picture, the pieces and their
+// places, and every splash's place, size and turn.
+std::string PlayTrace(StageScene& t, uint64_t seed) {
+  t.app->GetRandom().SetSeed(seed);
+  IngameManager* m = t.Open(2);
+  if (!m) return {};
+  std::string trace = std::to_string(m->currentMapFile()->mapIndex());
+  for (const auto& name : t.PieceNames(*m)) trace += " " + name;
+  for (int i = 0; i < 3; ++i) t.Tap(*StageAutomation::PieceScreenPoint(1));
+  t.Frames(30);
+  for (auto& splash : m->colorManager->batched_masks) {
+    const auto& r = splash->rectTransform();
+    trace += fmt::format(" [{:.3f} {:.3f} {:.4f} {:.2f}]", r.localPosition().x, r.localPosition().y, r.localScale().x,
+                         r.localRotation());
+  }
+  return trace;
+}
+
+TEST_F(StageScene, ASeedRepeatsThePlayExactly) {
+  const std::string first = PlayTrace(*this, 42);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(PlayTrace(*this, 42), first);
+  EXPECT_NE(PlayTrace(*this, 43), first);
 }
 
 }  // namespace

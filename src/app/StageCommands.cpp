@@ -1,0 +1,95 @@
+#include "StageCommands.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+#include "player/MyInfo.h"
+#include "stage/StageAutomation.h"
+
+namespace WenloSoft::App {
+
+namespace SA = WenloSoft::StageAutomation;
+
+namespace {
+StepResult Fail(std::string message) {
+  StepResult r;
+  r.ok = false;
+  r.message = std::move(message);
+  return r;
+}
+}  // namespace
+
+void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) {
+  commands.Add("tap-piece", {ArgKind::Int}, "tap the K-th piece still on the picture (from 1)",
+               [&input](const ScriptLine& l) {
+                 int k = std::atoi(l.args[0].c_str());
+                 auto point = SA::PieceScreenPoint(k);
+                 if (!point) {
+                   return Fail("no piece " + l.args[0] + " on the picture (" + std::to_string(SA::PiecesOnPicture()) +
+                               " left, stage " + SA::StageStateName(SA::State()) + ")");
+                 }
+                 input.Tap(*point);
+                 return StepResult{};
+               });
+  commands.Add("tap-miss", {}, "tap a point of the picture that lies in no piece's touch target",
+               [&input](const ScriptLine&) {
+                 auto point = SA::MissScreenPoint();
+                 if (!point) return Fail(std::string("no free point on the picture (stage ") + SA::StageStateName(SA::State()) + ")");
+                 input.Tap(*point);
+                 return StepResult{};
+               });
+  commands.Add("expect-pieces", {ArgKind::Int}, "the count of pieces still to find is N", [](const ScriptLine& l) {
+    int have = SA::RemainWrongCount();
+    if (have == std::atoi(l.args[0].c_str())) return StepResult{};
+    return Fail("remainWrongCount is " + std::to_string(have) + " (stage " + SA::StageStateName(SA::State()) + ")");
+  });
+}
+
+int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages) {
+  // Every wait is bounded in frames so that a stage that cannot be played ends the run.
+  auto runUntil = [&app](auto done, long long maxFrames) {
+    for (long long i = 0; i < maxFrames && !app.quitRequested(); ++i) {
+      if (done()) return true;
+      app.Tick();
+    }
+    return done();
+  };
+  constexpr long long kSetupFrames = 60 * 60;
+  for (int stage = 1; stage <= stages; ++stage) {
+    if (!runUntil([] { return SA::State() == SA::StageState::Playing || SA::State() == SA::StageState::Failed; },
+                  kSetupFrames) ||
+        SA::State() == SA::StageState::Failed) {
+      std::fprintf(stderr, "autoplay: stage %d did not start: %s\n", stage, SA::SetupError().c_str());
+      return 1;
+    }
+    int taps = 0;
+    long long startFrame = app.GetTime().frameCount();
+    while (SA::State() == SA::StageState::Playing && SA::RemainWrongCount() > 0) {
+      auto point = SA::PieceScreenPoint(1);
+      if (!point) break;
+      input.Tap(*point);
+      ++taps;
+      // Let the tap play out and the find settle before the next one.
+      if (!runUntil([&input] { return !input.Busy(); }, 600)) break;
+      app.RunFrames(6);
+      if (taps > 100) break;
+    }
+    if (!runUntil([] { return SA::State() == SA::StageState::Cleared || SA::RemainWrongCount() == 0; }, kSetupFrames)) {
+      std::fprintf(stderr, "autoplay: stage %d did not clear after %d taps\n", stage, taps);
+      return 1;
+    }
+    std::printf("autoplay: stage %d cleared with %d taps in %lld frames\n", stage, taps,
+                app.GetTime().frameCount() - startFrame);
+    std::fflush(stdout);
+    if (stage < stages) {
+      // The next stage: the clear advanced the record's selected level.
+      bool started = false;
+      SA::DirectStart(MyInfo::Instance().account().selectLevel,
+                      [&started](bool, const std::string&) { started = true; });
+      runUntil([&started] { return started; }, kSetupFrames);
+    }
+  }
+  return 0;
+}
+
+}  // namespace WenloSoft::App

@@ -1,0 +1,34 @@
+// SceneChangeManager: which of the game's three scenes is current, and the change from one to
+// another: the touch block goes up in the scene being left, one frame passes, the next scene
+// loads with its activation held back until it is nearly loaded (progress 0.9), one more second
+// passes, then it replaces the current scene and the callback runs. The change runs on the
+// persistent host, so it survives the scene it leaves. The new scene lowers the touch block
+// itself (the stage when its controller starts). Used by the lobby, the stage's popups and the
+// automation.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+#include "platform/core/Routine.h"
+
+namespace WenloSoft {
+
+enum class E_Scene : int32_t { NONE = -1, Title = 0, Lobby = 1, InGame = 2 };
+
+class SceneChangeManager {
+ public:
+  SceneChangeManager() = delete;
+
+  static constexpr double ACTIVATION_DELAY = 1.0;
+
+  // "01_Title", "02_Lobby", "03_Ingame"; "" for any other value.
+  static const char* SceneName(E_Scene scene);
+  // The active scene by its name; any other name reads as Title.
+  static E_Scene currentScene();
+  // Starts the change and answers its handle. Callers keep the handle and start no second
+  // change while it is set.
+  static Engine::RoutineHandle ChangeScene(E_Scene type, std::function<void()> callback = {});
+};
+
+}  // namespace WenloSoft
