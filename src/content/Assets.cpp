@@ -4,6 +4,7 @@
 
 #include "frame/WLDebug.h"
 #include "platform/archive/Ktx2.h"
+#include "platform/archive/SpriteSheetDocument.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 
@@ -75,34 +76,6 @@ std::optional<std::string> SheetTextureName(std::string_view json, const std::st
   return it->get<std::string>();
 }
 
-namespace {
-struct SheetSprite {
-  std::string name;
-  float x = 0, y = 0, w = 0, h = 0;
-  std::vector<float> pivot;
-  std::vector<float> border;
-  template <class V>
-  void VisitFields(V& v) {
-    v("name", name);
-    v("x", x);
-    v("y", y);
-    v("w", w);
-    v("h", h);
-    v("pivot", pivot);
-    v("border", border);
-  }
-};
-struct SheetDocument {
-  std::string texture;
-  std::vector<SheetSprite> sprites;
-  template <class V>
-  void VisitFields(V& v) {
-    v("texture", texture);
-    v("sprites", sprites);
-  }
-};
-}  // namespace
-
 std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, std::string_view json,
                                               std::shared_ptr<const Texture> texture, const std::string& where) {
   Engine::Json::ParseError error;
@@ -112,7 +85,7 @@ std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, std::stri
     return nullptr;
   }
   if (!texture) return nullptr;
-  SheetDocument sheet;
+  Engine::SpriteSheetDocument sheet;
   Engine::Json::FieldIssues issues;
   Engine::Json::Fill(*doc, sheet, &issues);
   for (const auto& issue : issues) WLDebug::LogError(fmt::format("Sprite sheet {}: {}: {}", where, issue.member, issue.reason));
@@ -120,10 +93,10 @@ std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, std::stri
   auto out = std::make_shared<SpriteSheet>();
   out->name = name;
   out->texture = texture;
-  const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
-  for (const SheetSprite& s : sheet.sprites) {
+  for (const Engine::SheetSprite& s : sheet.sprites) {
     // A rectangle outside the picture would sample outside the texture: left out.
-    if (s.name.empty() || !(s.w > 0) || !(s.h > 0) || !(s.x >= 0) || !(s.y >= 0) || s.x + s.w > tw || s.y + s.h > th) {
+    if (s.name.empty() || s.w <= 0 || s.h <= 0 || s.x < 0 || s.y < 0 || int64_t(s.x) + s.w > texture->width ||
+        int64_t(s.y) + s.h > texture->height) {
       WLDebug::LogError(fmt::format("Sprite sheet {}: sprite \"{}\" lies outside its {}x{} texture", where, s.name,
                                     texture->width, texture->height));
       continue;
@@ -131,14 +104,15 @@ std::shared_ptr<SpriteSheet> ParseSpriteSheet(const std::string& name, std::stri
     auto sprite = std::make_shared<Sprite>();
     sprite->name = s.name;
     sprite->sheetTexture = texture;
-    sprite->x = s.x;
-    sprite->y = s.y;
-    sprite->w = s.w;
-    sprite->h = s.h;
-    std::vector<float> b = s.border;
-    b.resize(4, 0.0f);
-    sprite->frame = Engine::SpriteFrame::FromSheet(texture->width, texture->height, s.x, s.y, s.w, s.h, b[0], b[1],
-                                                   b[2], b[3]);
+    sprite->x = static_cast<float>(s.x);
+    sprite->y = static_cast<float>(s.y);
+    sprite->w = static_cast<float>(s.w);
+    sprite->h = static_cast<float>(s.h);
+    std::vector<int> b = s.border;
+    b.resize(4, 0);
+    sprite->frame = Engine::SpriteFrame::FromSheet(texture->width, texture->height, sprite->x, sprite->y, sprite->w,
+                                                   sprite->h, static_cast<float>(b[0]), static_cast<float>(b[1]),
+                                                   static_cast<float>(b[2]), static_cast<float>(b[3]));
     if (s.pivot.size() >= 2) sprite->pivot = Engine::Vector2{s.pivot[0], s.pivot[1]};
     out->sprites.push_back(std::move(sprite));
   }
