@@ -81,9 +81,9 @@ bool Host::StartFirstScene() {
   if (!_commandLine.prefabDir.empty())
     scenes.SetPrefabSource(std::make_shared<Engine::FolderPrefabSource>(_commandLine.prefabDir));
   if (_commandLine.scene.empty()) {
-    // The game: the content chain's data steps, then the stage of the chosen level.
-    int level = _commandLine.level > 0 ? _commandLine.level : 1;
-    StageAutomation::DirectStart(level, [](bool ok, const std::string& message) {
+    // The game: the content chain's data steps, then the stage of the chosen level (or of the
+    // player's own progress).
+    StageAutomation::DirectStart(_commandLine.level, [](bool ok, const std::string& message) {
       if (!ok) std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
     });
     return true;

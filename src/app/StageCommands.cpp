@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "player/MyInfo.h"
 #include "stage/StageAutomation.h"
 
 namespace WenloSoft::App {
@@ -82,10 +81,9 @@ int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages)
                 app.GetTime().frameCount() - startFrame);
     std::fflush(stdout);
     if (stage < stages) {
-      // The next stage: the clear advanced the record's selected level.
+      // The next stage: the clear advanced the record.
       bool started = false;
-      SA::DirectStart(MyInfo::Instance().account().selectLevel,
-                      [&started](bool, const std::string&) { started = true; });
+      SA::DirectStart(0, [&started](bool, const std::string&) { started = true; });
       runUntil([&started] { return started; }, kSetupFrames);
     }
   }

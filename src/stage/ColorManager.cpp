@@ -80,8 +80,7 @@ Engine::GameObject* ColorManager::OnSelectHeart(PieceItem& btn) {
   // 6. Its own material with the coloured texture (the tween copies it when it starts).
   if (image) {
     auto material = std::make_shared<Engine::Material>(*maskMaterial);
-    if (_mapDataFile && _mapDataFile->textureColor)
-      material->SetTexture(HASH_COLOR_TEX(), _mapDataFile->textureColor->texture);
+    material->SetTexture(HASH_COLOR_TEX(), ColorTexture());
     image->SetMaterial(std::move(material));
     image->raycastTarget = false;
   }
@@ -147,9 +146,17 @@ void ColorManager::OnValueChangeScrollRect(const Engine::GameObject& rect) {
   if (maskMaterial) CalcMaskTextureMatrix(*current, *maskMaterial);
   for (auto& splash : batched_masks) {
     if (!splash) continue;
-    if (auto* image = splash->GetComponent<Engine::Image>(); image && image->material())
-      CalcMaskTextureMatrix(*current, *image->material());
+    auto* image = splash->GetComponent<Engine::Image>();
+    if (!image || !image->material()) continue;
+    CalcMaskTextureMatrix(*current, *image->material());
+    // The coloured picture reaches the renderer on first use; a splash made before that gets
+    // it as soon as it is there.
+    if (!image->material()->GetTexture(HASH_COLOR_TEX())) image->material()->SetTexture(HASH_COLOR_TEX(), ColorTexture());
   }
+}
+
+Engine::TextureId ColorManager::ColorTexture() const {
+  return _mapDataFile && _mapDataFile->textureColor ? _mapDataFile->textureColor->DrawTexture() : 0;
 }
 
 float ColorManager::GetScreenAspect() const {

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "platform/core/Math.h"
+#include "platform/render/RenderTypes.h"
 #include "platform/scene/Component.h"
 #include "platform/scene/Ref.h"
 #include "stage/MapDataFile.h"
@@ -81,6 +82,8 @@ class ColorManager : public Engine::Component {
   float GetScreenAspect() const;
   // Reveal duration of a splash of size b.
   float RevealDuration(float b) const;
+  // The coloured picture's renderer texture (uploaded on first use), or 0.
+  Engine::TextureId ColorTexture() const;
 
  protected:
   void Awake() override;

@@ -79,8 +79,7 @@ void IngameManager::WenloAwake() {
   // The pools: every piece takes its own mark, so the first pieces draw on these marks.
   for (int i = 0; i < INITIAL_MARKS; ++i)
     if (auto* mark = CreateCheckItem()) ReleaseCheckItemPool(mark, true);
-  for (int i = 0; i < INITIAL_PIECES; ++i)
-    if (auto* piece = CreatePieceItem()) ReleasePieceItemPool(piece, true);
+  for (int i = 0; i < INITIAL_PIECES; ++i) CreatePieceItem();
 
   if (_tutorialNormal == -1) _tutorialNormal = Engine::Settings().GetInt(kTutorialKey, 0);
 

@@ -134,6 +134,8 @@ PieceItem* IngameManager::CreatePieceItem() {
     return nullptr;
   }
   item->InitUI();
+  // A new piece starts free: hidden, without a touch target, in the pool.
+  item->InitData(true);
   return item;
 }
 
@@ -154,8 +156,7 @@ CheckItem* IngameManager::CreateCheckItem() {
 PieceItem* IngameManager::GetPieceItemPool() {
   for (;;) {
     if (pieceObjectPool.empty()) {
-      for (int i = 0; i < GameConfig::PoolAddValue; ++i)
-        if (auto* piece = CreatePieceItem()) ReleasePieceItemPool(piece, true);
+      for (int i = 0; i < GameConfig::PoolAddValue; ++i) CreatePieceItem();
       if (pieceObjectPool.empty()) return nullptr;
     }
     PieceItem* item = pieceObjectPool.front();

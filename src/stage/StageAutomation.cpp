@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <memory>
 
 #include "content/ContentWiring.h"
@@ -84,6 +85,14 @@ Engine::Routine DirectStartRoutine(int level, std::function<void(bool, const std
   MyInfo::Instance().option().LoadData();
   if (!AnalyticsManager::isLoadComplete()) AnalyticsManager::Init({});
 
+  if (level <= 0) {
+    // No level asked for: go on where the player is, the first level not yet cleared, or the
+    // last stage when every level is cleared.
+    int32_t last = 1;
+    for (const auto& row : WLDataManager::Instance().GetstageHDatabase().liststageHRow())
+      last = std::max(last, row.id);
+    level = std::clamp(MyInfo::Instance().account().highestLevel, 1, last);
+  }
   if (!WLDataManager::Instance().GetstageHRow(level)) {
     fail(fmt::format("level {} has no stage", level));
     co_return;

@@ -1,16 +1,8 @@
 // Kills a process that saves the player record in a loop through the SQLite store at random
 // moments, and checks that every reopen loads one whole record — every field from the same save,
 // never a mix, never a damaged store — and never one older than the last save that finished.
-#include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-
-#include <chrono>
-#include <cstdio>
-#include <random>
 
 #include <fmt/format.h>
 
@@ -19,6 +11,7 @@
 #include "platform/store/TempFolder.h"
 #include "player/AccountProperties.h"
 #include "player/MyInfo.h"
+#include "support/KillLoop.h"
 
 namespace WenloSoft {
 namespace {
@@ -83,58 +76,18 @@ int CheckRecord() {
 
 TEST(PlayerDurability, KilledSavesAlwaysLeaveOneWholeRecord) {
   Engine::Testing::TempFolder folder;
-  const std::string path = folder.File("settings.db");
-  std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> delayMicros(0, 4000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-
-  int kills = 0;
-  int lastAcknowledged = 0;
-  int lastFound = 0;
-  while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunWriter(path, fds[1]);
-    }
-    close(fds[1]);
-    int acknowledged = 0;
-    // Every other kill waits for a first finished save, so that half the kills land among saves
-    // whatever the machine's load; the others may land while the store opens.
-    if (kills % 2 == 1) {
-      pollfd ready{fds[0], POLLIN, 0};
-      if (poll(&ready, 1, 2000) == 1 &&
-          read(fds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged)
-        lastAcknowledged = acknowledged;
-    }
-    usleep(static_cast<useconds_t>(delayMicros(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
-    ++kills;
-    while (read(fds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged)
-      lastAcknowledged = acknowledged;
-    close(fds[0]);
-
-    auto opened = Engine::SqliteSettingsStore::Open(path);
-    ASSERT_TRUE(opened->IsPersistent()) << "after kill " << kills;
-    ASSERT_TRUE(opened->QuarantinedPath().empty()) << "the store was damaged after kill " << kills;
-    auto previous = Engine::InstallSettings(std::move(opened));
+  Engine::Testing::KillLoop loop;
+  loop.path = folder.File("settings.db");
+  loop.maxDelayMicros = 4000;
+  loop.writer = [&](int ackFd) { RunWriter(loop.path, ackFd); };
+  // The record is read as the game reads it: from the installed store.
+  loop.find = [](std::unique_ptr<Engine::SqliteSettingsStore> store) {
+    auto previous = Engine::InstallSettings(std::move(store));
     const int found = CheckRecord();
     Engine::InstallSettings(std::move(previous));
-    ASSERT_GE(found, 0) << "mixed record after kill " << kills;
-    ASSERT_GE(found, lastAcknowledged) << "a finished save was lost";
-    ASSERT_GE(found, lastFound) << "the record went back in time";
-    lastFound = found;
-  }
-  std::printf("[ durability ] %d kills, last saved generation %d\n", kills, lastFound);
-  EXPECT_GE(kills, 50);
-  EXPECT_GT(lastFound, 0);
+    return found;
+  };
+  Engine::Testing::RunKillLoop(loop);
 }
 
 }  // namespace

@@ -16,6 +16,7 @@
 #include "pack/StageRules.h"
 #include "platform/archive/EntryNames.h"
 #include "platform/archive/Ktx2.h"
+#include "platform/archive/SpriteSheetDocument.h"
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
 #include "stage/MapPieceData.h"
@@ -122,7 +123,7 @@ class StageCheck {
     const StoredFile* text = File(holder->archive, _sheetName + ".sheet.json");
     auto value = text ? Engine::Json::Parse(text->text) : std::nullopt;
     if (!value) return false;  // reported by the asset index
-    SpriteSheet sheet;
+    Engine::SpriteSheetDocument sheet;
     Engine::Json::Fill(*value, sheet);
     for (auto& sprite : sheet.sprites) _sprites.emplace(sprite.name, sprite);
 
@@ -240,7 +241,7 @@ class StageCheck {
     if (!archive->zip->Read(entry, bytes)) return;
     auto image = _decoder.Decode(bytes, entry);
     if (!image) return;
-    auto view = [&](const SheetSprite& s) {
+    auto view = [&](const Engine::SheetSprite& s) {
       return RgbaView{image->pixels, image->width, uint32_t(s.x), uint32_t(s.y), uint32_t(s.w), uint32_t(s.h)};
     };
     const RgbaView plain = view(_picture);
@@ -279,8 +280,8 @@ class StageCheck {
 
   std::string _sheetName, _sheetArchive, _colorName;
   std::string _rectText[3];
-  std::map<std::string, SheetSprite> _sprites;
-  SheetSprite _picture;
+  std::map<std::string, Engine::SheetSprite> _sprites;
+  Engine::SheetSprite _picture;
   std::vector<Piece> _pieces;
 };
 

@@ -6,6 +6,7 @@
 
 #include "pack/References.h"
 #include "platform/archive/EntryNames.h"
+#include "platform/archive/SpriteSheetDocument.h"
 #include "platform/json/Json.h"
 
 namespace Pack {
@@ -37,7 +38,7 @@ void IndexSheet(std::string_view family, const ArchiveFiles& archive, const Stor
     report.Fault(fmt::format("{}: not JSON: {}", where, error.ToString()));
     return;
   }
-  SpriteSheet sheet;
+  Engine::SpriteSheetDocument sheet;
   Engine::Json::FieldIssues issues;
   Engine::Json::Fill(*value, sheet, &issues);
   for (const auto& issue : issues) report.Fault(fmt::format("{}: {}: {}", where, issue.member, issue.reason));

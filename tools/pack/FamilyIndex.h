@@ -36,33 +36,6 @@ struct ArchiveFiles {
   std::vector<StoredFile> files;  // sorted by path
 };
 
-struct SheetSprite {
-  std::string name;
-  int x = 0, y = 0, w = 0, h = 0;
-  std::vector<float> pivot;
-  std::vector<int> border;
-  template <class V>
-  void VisitFields(V& v) {
-    v("name", name);
-    v("x", x);
-    v("y", y);
-    v("w", w);
-    v("h", h);
-    v("pivot", pivot);
-    v("border", border);
-  }
-};
-
-struct SpriteSheet {
-  std::string texture;
-  std::vector<SheetSprite> sprites;
-  template <class V>
-  void VisitFields(V& v) {
-    v("texture", texture);
-    v("sprites", sprites);
-  }
-};
-
 struct IndexedArchive {
   std::string name;
   std::vector<std::string> assets;      // asset names in index order; a sheet's sprites follow it

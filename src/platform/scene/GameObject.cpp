@@ -158,8 +158,7 @@ GameObject* GameObject::FindChildParts(const std::vector<std::string_view>& part
   return nullptr;
 }
 
-namespace {
-std::vector<std::string_view> SplitPath(std::string_view path) {
+std::vector<std::string_view> SplitObjectPath(std::string_view path) {
   std::vector<std::string_view> parts;
   size_t start = 0;
   while (start <= path.size()) {
@@ -170,11 +169,10 @@ std::vector<std::string_view> SplitPath(std::string_view path) {
   }
   return parts;
 }
-}  // namespace
 
 GameObject* GameObject::FindChild(std::string_view path) const {
   if (path.empty()) return nullptr;
-  return FindChildParts(SplitPath(path), 0);
+  return FindChildParts(SplitObjectPath(path), 0);
 }
 
 std::string GameObject::Path() const {

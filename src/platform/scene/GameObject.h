@@ -162,4 +162,8 @@ class GameObject {
   bool _destroyPending = false;
 };
 
+// The names of an object path, in order: "a/b/c" gives a, b, c; "a//b" and a trailing "/" keep
+// their empty names. Used by FindChild and SceneManager::FindPath.
+std::vector<std::string_view> SplitObjectPath(std::string_view path);
+
 }  // namespace Engine

@@ -184,18 +184,6 @@ bool SceneManager::BuildScene(const std::string& name) {
 // ---- finding ----
 
 namespace {
-std::vector<std::string_view> Split(std::string_view path) {
-  std::vector<std::string_view> parts;
-  size_t start = 0;
-  while (start <= path.size()) {
-    size_t slash = path.find('/', start);
-    if (slash == std::string_view::npos) slash = path.size();
-    parts.push_back(path.substr(start, slash - start));
-    start = slash + 1;
-  }
-  return parts;
-}
-
 // Every match of parts[index..] below `object`, depth first; stops when visit answers true.
 bool MatchRest(GameObject& object, const std::vector<std::string_view>& parts, size_t index,
                const std::function<bool(GameObject&)>& visit) {
@@ -215,7 +203,7 @@ bool Walk(GameObject& object, const std::function<bool(GameObject&)>& visit) {
 
 GameObject* SceneManager::FindPath(std::string_view path) const {
   if (path.empty()) return nullptr;
-  auto parts = Split(path);
+  auto parts = SplitObjectPath(path);
   GameObject* firstAny = nullptr;
   GameObject* firstActive = nullptr;
   auto onMatch = [&](GameObject& o) {

@@ -2,21 +2,14 @@
 // committed record: all keys from the same commit, never a mix, never a damaged store, and never
 // older than the last commit the writer saw succeed.
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <fcntl.h>
-#include <poll.h>
-
-#include <chrono>
-#include <cstdio>
-#include <random>
 
 #include <fmt/format.h>
 
 #include "TempFolder.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteSettingsStore.h"
+#include "support/KillLoop.h"
 
 namespace Engine {
 namespace {
@@ -63,55 +56,12 @@ int CheckRecord(const SettingsStore& store) {
 
 TEST(SqliteDurability, KilledWritersAlwaysLeaveOneWholeCommittedRecord) {
   Testing::TempFolder folder;
-  const std::string path = folder.File("settings.db");
-  std::mt19937 random(20261223);
-  std::uniform_int_distribution<int> delayMicros(0, 3000);
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(40);
-
-  int kills = 0;
-  int lastAcknowledged = 0;
-  int lastFound = 0;
-  while (kills < 200 && std::chrono::steady_clock::now() < deadline) {
-    int fds[2];
-    ASSERT_EQ(pipe(fds), 0);
-    std::fflush(nullptr);
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-      close(fds[0]);
-      RunWriter(path, fds[1]);
-    }
-    close(fds[1]);
-    int acknowledged = 0;
-    // Every other kill waits for the writer's first commit, so that half the kills land among
-    // commits whatever the machine's load; the others may land while the store opens.
-    if (kills % 2 == 1) {
-      pollfd ready{fds[0], POLLIN, 0};
-      if (poll(&ready, 1, 2000) == 1 && read(fds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged)
-        lastAcknowledged = acknowledged;
-    }
-    usleep(static_cast<useconds_t>(delayMicros(random)));
-    kill(child, SIGKILL);
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
-    ++kills;
-
-    while (read(fds[0], &acknowledged, sizeof acknowledged) == sizeof acknowledged) lastAcknowledged = acknowledged;
-    close(fds[0]);
-
-    auto store = SqliteSettingsStore::Open(path);
-    ASSERT_TRUE(store->IsPersistent()) << "after kill " << kills;
-    ASSERT_TRUE(store->QuarantinedPath().empty());
-    int found = CheckRecord(*store);
-    ASSERT_GE(found, 0) << "mixed record after kill " << kills;
-    ASSERT_GE(found, lastAcknowledged) << "a commit that returned true was lost";
-    ASSERT_GE(found, lastFound) << "the store went back in time";
-    lastFound = found;
-  }
-  std::printf("[ durability ] %d kills, last generation %d\n", kills, lastFound);
-  EXPECT_GE(kills, 50);
-  EXPECT_GT(lastFound, 0);
+  Testing::KillLoop loop;
+  loop.path = folder.File("settings.db");
+  loop.maxDelayMicros = 3000;
+  loop.writer = [&](int ackFd) { RunWriter(loop.path, ackFd); };
+  loop.find = [](std::unique_ptr<SqliteSettingsStore> store) { return CheckRecord(*store); };
+  Testing::RunKillLoop(loop);
 }
 
 }  // namespace
