@@ -68,6 +68,7 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
 }
 
 Host::~Host() {
+  if (_continueListener) _app->RemoveFrameStartListener(_continueListener);
   _app->GetInput().RemoveSource(&_scriptedInput);
   if (auto* scenes = _app->GetSceneSystem()) scenes->Shutdown();
   _backends.reset();
@@ -86,6 +87,7 @@ bool Host::StartFirstScene() {
     StageAutomation::DirectStart(_commandLine.level, [](bool ok, const std::string& message) {
       if (!ok) std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
     });
+    if (_commandLine.autoplayStages == 0) ContinueAfterClears();
     return true;
   }
   std::string first = _commandLine.scene;
@@ -101,6 +103,23 @@ int Host::RunScript() {
   AddStageCommands(runner.commands(), _scriptedInput);
   runner.screenshot = [this](const std::string& path) { return _backends->Screenshot(path); };
   return runner.RunFile(_commandLine.scriptPath);
+}
+
+void Host::ContinueAfterClears() {
+  // Until the lobby exists, a cleared stage goes on to the next one after a few seconds of the
+  // coloured picture (the clear saved the record, so the next start opens the next level).
+  constexpr double kShowClearedSeconds = 4.0;
+  _continueListener = _app->AddFrameStartListener([this](double) {
+    if (_startingNext || StageAutomation::State() != StageAutomation::StageState::Cleared) {
+      _clearedSince = -1;
+      return;
+    }
+    double now = _app->GetTime().unscaledTime();
+    if (_clearedSince < 0) _clearedSince = now;
+    if (now - _clearedSince < kShowClearedSeconds) return;
+    _startingNext = true;
+    StageAutomation::DirectStart(0, [this](bool, const std::string&) { _startingNext = false; });
+  });
 }
 
 int Host::RunLoop() {

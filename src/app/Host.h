@@ -27,11 +27,15 @@ class Host {
   bool StartFirstScene();
   int RunScript();
   int RunLoop();
+  void ContinueAfterClears();
 
   CommandLine _commandLine;
   std::unique_ptr<Engine::Application> _app;
   std::unique_ptr<Backends> _backends;
   Engine::ScriptedInput _scriptedInput;
+  int _continueListener = 0;
+  double _clearedSince = -1;
+  bool _startingNext = false;
 };
 
 }  // namespace WenloSoft::App

@@ -18,18 +18,6 @@ const ScriptCommand* ScriptCommandSet::Find(const std::string& name) const {
 }
 
 namespace {
-const char* KindName(ArgKind kind) {
-  switch (kind) {
-    case ArgKind::Int: return "N";
-    case ArgKind::Number: return "X";
-    case ArgKind::Word: return "WORD";
-    case ArgKind::Path: return "PATH";
-    case ArgKind::Rest: return "TEXT...";
-    case ArgKind::OptionalRest: return "[TEXT...]";
-  }
-  return "?";
-}
-
 bool IsInt(const std::string& s) {
   if (s.empty()) return false;
   errno = 0;
@@ -57,11 +45,7 @@ std::string Trim(const std::string& s) {
 
 std::string ScriptCommandSet::HelpText() const {
   std::ostringstream out;
-  for (const auto& [name, command] : _commands) {
-    out << name;
-    for (ArgKind kind : command.args) out << ' ' << KindName(kind);
-    out << "    " << command.help << '\n';
-  }
+  for (const auto& [name, command] : _commands) out << "  " << command.help << '\n';
   return out.str();
 }
 

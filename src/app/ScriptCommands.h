@@ -39,14 +39,14 @@ using ScriptHandler = std::function<StepResult(const ScriptLine&)>;
 struct ScriptCommand {
   std::vector<ArgKind> args;  // exact shape; a trailing Rest takes the rest of the line
   ScriptHandler handler;
-  std::string help;           // one line for `--help-script`
+  std::string help;           // "usage: what it does", one line for `--help-script`
 };
 
 class ScriptCommandSet {
  public:
   void Add(const std::string& name, std::vector<ArgKind> args, std::string help, ScriptHandler handler);
   const ScriptCommand* Find(const std::string& name) const;
-  // One line per command, sorted: "name ARGS  help".
+  // One line per command, sorted by name.
   std::string HelpText() const;
 
  private:

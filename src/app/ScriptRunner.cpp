@@ -49,83 +49,99 @@ bool ScriptRunner::ElementText(const Engine::GameObject& element, std::string* t
 
 void ScriptRunner::RegisterStandardCommands() {
   using K = ArgKind;
-  _commands.Add("frames", {K::Int}, "run N frames", [](const ScriptLine& l) {
+  _commands.Add("frames", {K::Int},
+                "frames N: run N frames", [](const ScriptLine& l) {
     StepResult r;
     r.waitFrames = ToInt(l.args[0]);
     return r.waitFrames < 0 ? Fail("frames takes a count of 0 or more") : r;
   });
-  _commands.Add("wait", {K::Number}, "run frames until S more seconds of virtual time have passed",
+  _commands.Add("wait", {K::Number},
+                "wait S: run frames until S more seconds of virtual time have passed",
                 [](const ScriptLine& l) {
                   StepResult r;
                   r.waitSeconds = ToNumber(l.args[0]);
                   return r.waitSeconds < 0 ? Fail("wait takes seconds of 0 or more") : r;
                 });
-  _commands.Add("tap", {K::Path}, "press and release at the centre of the active element PATH",
+  _commands.Add("tap", {K::Path},
+                "tap PATH: press and release at the centre of the active element PATH",
                 [this](const ScriptLine& l) { return Tap(l); });
-  _commands.Add("tapxy", {K::Number, K::Number}, "press and release at a screen point (pixels, top-left origin)",
+  _commands.Add("tapxy", {K::Number, K::Number},
+                "tapxy X Y: press and release at a screen point (pixels, top-left origin)",
                 [this](const ScriptLine& l) {
                   _input.Tap({static_cast<float>(ToNumber(l.args[0])), static_cast<float>(ToNumber(l.args[1]))});
                   return StepResult{};
                 });
   _commands.Add("drag", {K::Number, K::Number, K::Number, K::Number, K::Number},
-                "one finger from X1 Y1 to X2 Y2 over S seconds", [this](const ScriptLine& l) {
+                "drag X1 Y1 X2 Y2 S: one finger from X1 Y1 to X2 Y2 over S seconds", [this](const ScriptLine& l) {
                   _input.Drag({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))},
                               {float(ToNumber(l.args[2])), float(ToNumber(l.args[3]))}, ToNumber(l.args[4]));
                   return StepResult{};
                 });
   _commands.Add("pinch", {K::Number, K::Number, K::Number, K::Number},
-                "two fingers around X Y, their distance growing by FACTOR over S seconds",
+                "pinch X Y FACTOR S: two fingers around X Y, their distance growing by FACTOR over S seconds",
                 [this](const ScriptLine& l) {
                   _input.Pinch({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))}, float(ToNumber(l.args[2])),
                                ToNumber(l.args[3]));
                   return StepResult{};
                 });
-  _commands.Add("wheel", {K::Number, K::Number, K::Number}, "mouse wheel at X Y with the right button held",
+  _commands.Add("wheel", {K::Number, K::Number, K::Number},
+                "wheel X Y DELTA: mouse wheel at X Y with the right button held",
                 [this](const ScriptLine& l) {
                   _input.Wheel({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))}, float(ToNumber(l.args[2])));
                   return StepResult{};
                 });
-  _commands.Add("back", {}, "the device back key goes down in the next frame", [this](const ScriptLine&) {
+  _commands.Add("back", {},
+                "back: the device back key goes down in the next frame", [this](const ScriptLine&) {
     _input.Back();
     return StepResult{};
   });
-  _commands.Add("focus", {K::Int}, "application focus lost (0) or gained (1)", [this](const ScriptLine& l) {
+  _commands.Add("focus", {K::Int},
+                "focus 0|1: application focus lost (0) or gained (1)", [this](const ScriptLine& l) {
     _app.NotifyFocus(ToInt(l.args[0]) != 0);
     return StepResult{};
   });
-  _commands.Add("pause", {K::Int}, "application paused (1) or resumed (0)", [this](const ScriptLine& l) {
+  _commands.Add("pause", {K::Int},
+                "pause 1|0: application paused (1) or resumed (0)", [this](const ScriptLine& l) {
     _app.NotifyPause(ToInt(l.args[0]) != 0);
     return StepResult{};
   });
-  _commands.Add("quit", {}, "the application is told to quit; the script ends", [this](const ScriptLine&) {
+  _commands.Add("quit", {},
+                "quit: the application is told to quit; the script ends", [this](const ScriptLine&) {
     _app.Quit();
     StepResult r;
     r.quit = true;
     return r;
   });
   _commands.Add("expect", {K::Path, K::Word, K::OptionalRest},
-                "expect PATH active|inactive|missing, or expect PATH text TEXT",
+                "expect PATH active|inactive|missing | expect PATH text TEXT: the state or the text of the element PATH",
                 [this](const ScriptLine& l) { return Expect(l); });
-  _commands.Add("expect-scene", {K::Word}, "the active scene is NAME", [](const ScriptLine& l) {
+  _commands.Add("expect-scene", {K::Word},
+                "expect-scene NAME: the active scene is NAME", [](const ScriptLine& l) {
     const std::string& name = Engine::Scenes().activeSceneName();
     return name == l.args[0] ? StepResult{} : Fail("the active scene is \"" + name + "\"");
   });
-  _commands.Add("expect-log", {K::Rest}, "a log line containing TEXT has been written since the start",
+  _commands.Add("expect-log", {K::Rest},
+                "expect-log TEXT: a log line containing TEXT has been written since the start",
                 [](const ScriptLine& l) {
                   return Engine::Log::HasLineContaining(l.args[0]) ? StepResult{}
                                                                    : Fail("no log line contains \"" + l.args[0] + "\"");
                 });
-  _commands.Add("expect-pref", {K::Word, K::Rest}, "the settings store holds VALUE under KEY",
+  _commands.Add("expect-pref", {K::Word, K::Rest},
+                "expect-pref KEY VALUE: the settings store holds VALUE under KEY",
                 [this](const ScriptLine& l) { return ExpectPref(l); });
-  _commands.Add("set-pref", {K::Word, K::Word, K::Rest}, "set-pref KEY int|float|string VALUE: write and commit",
+  _commands.Add("set-pref", {K::Word, K::Word, K::Rest},
+                "set-pref KEY int|float|string VALUE: write and commit a settings value",
                 [this](const ScriptLine& l) { return SetPref(l); });
-  _commands.Add("dump", {K::Rest}, "write the scene tree as JSON to FILE", [this](const ScriptLine& l) { return Dump(l); });
-  _commands.Add("screenshot", {K::Rest}, "write what the screen shows as PNG (needs a GL context)",
+  _commands.Add("dump", {K::Rest},
+                "dump FILE: write the scene tree as JSON to FILE", [this](const ScriptLine& l) { return Dump(l); });
+  _commands.Add("screenshot", {K::Rest},
+                "screenshot FILE: write what the screen shows as PNG (needs a GL context)",
                 [this](const ScriptLine& l) {
                   if (!screenshot) return Fail("no renderer: screenshots need a GL context");
                   return screenshot(l.args[0]) ? StepResult{} : Fail("the screenshot could not be written");
                 });
-  _commands.Add("echo", {K::Rest}, "print TEXT", [](const ScriptLine& l) {
+  _commands.Add("echo", {K::Rest},
+                "echo TEXT: print TEXT", [](const ScriptLine& l) {
     std::printf("%s\n", l.args[0].c_str());
     std::fflush(stdout);
     return StepResult{};

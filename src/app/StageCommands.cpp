@@ -19,7 +19,7 @@ StepResult Fail(std::string message) {
 }  // namespace
 
 void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) {
-  commands.Add("tap-piece", {ArgKind::Int}, "tap the K-th piece still on the picture (from 1)",
+  commands.Add("tap-piece", {ArgKind::Int}, "tap-piece K: tap the K-th piece still on the picture (from 1)",
                [&input](const ScriptLine& l) {
                  int k = std::atoi(l.args[0].c_str());
                  auto point = SA::PieceScreenPoint(k);
@@ -30,14 +30,14 @@ void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) 
                  input.Tap(*point);
                  return StepResult{};
                });
-  commands.Add("tap-miss", {}, "tap a point of the picture that lies in no piece's touch target",
+  commands.Add("tap-miss", {}, "tap-miss: tap a point of the picture that lies in no piece's touch target",
                [&input](const ScriptLine&) {
                  auto point = SA::MissScreenPoint();
                  if (!point) return Fail(std::string("no free point on the picture (stage ") + SA::StageStateName(SA::State()) + ")");
                  input.Tap(*point);
                  return StepResult{};
                });
-  commands.Add("expect-pieces", {ArgKind::Int}, "the count of pieces still to find is N", [](const ScriptLine& l) {
+  commands.Add("expect-pieces", {ArgKind::Int}, "expect-pieces N: the count of pieces still to find is N", [](const ScriptLine& l) {
     int have = SA::RemainWrongCount();
     if (have == std::atoi(l.args[0].c_str())) return StepResult{};
     return Fail("remainWrongCount is " + std::to_string(have) + " (stage " + SA::StageStateName(SA::State()) + ")");

@@ -5,6 +5,8 @@
 
 #include "CommandLine.h"
 #include "Host.h"
+#include "ScriptRunner.h"
+#include "StageCommands.h"
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -16,6 +18,14 @@ int main(int argc, char** argv) {
   }
   if (commandLine->help) {
     std::fputs(WenloSoft::App::CommandLineHelp().c_str(), stdout);
+    return 0;
+  }
+  if (commandLine->helpScript) {
+    Engine::ScopedApp app;
+    Engine::ScriptedInput input;
+    WenloSoft::App::ScriptRunner runner(*app, input);
+    WenloSoft::App::AddStageCommands(runner.commands(), input);
+    std::fputs(runner.commands().HelpText().c_str(), stdout);
     return 0;
   }
   WenloSoft::App::Host host(*commandLine);

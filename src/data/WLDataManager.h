@@ -10,7 +10,7 @@
 
 #include <cstdint>
 #include <functional>
-#include <source_location>
+#include "data/CallerLocation.h"
 
 #include "data/WLDataTables.h"
 
@@ -35,7 +35,7 @@ class WLDataManager {
   // How many tables are stored so far (8 once loading is complete).
   int storedTableCount() const { return _storedTableCount; }
 
-  using Caller = std::source_location;
+  using Caller = CallerLocation;
   const WLData_commonRow* GetcommonRow(int32_t id, const Caller& c = Caller::current()) const { return _common.Get(id, c); }
   const WLData_episodeRow* GetepisodeRow(int32_t id, const Caller& c = Caller::current()) const { return _episode.Get(id, c); }
   const WLData_imgsetHRow* GetimgsetHRow(int32_t id, const Caller& c = Caller::current()) const { return _imgsetH.Get(id, c); }

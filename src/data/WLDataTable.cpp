@@ -6,7 +6,7 @@
 
 namespace WenloSoft {
 
-std::string DescribeCaller(const std::source_location& caller) {
+std::string DescribeCaller(const CallerLocation& caller) {
   std::string_view file = caller.file_name();
   const size_t slash = file.find_last_of('/');
   if (slash != std::string_view::npos) file.remove_prefix(slash + 1);
@@ -53,7 +53,7 @@ void ReportFieldIssues(std::string_view assetName, int32_t id, const Engine::Jso
                                assetName, id, issue.member, issue.reason));
 }
 
-void ReportNull(std::string_view nullText, int32_t id, const std::source_location& caller) {
+void ReportNull(std::string_view nullText, int32_t id, const CallerLocation& caller) {
   DataLog::Error(fmt::format("{}{}, \nStackTraceInfo\n{}", nullText, id, DescribeCaller(caller)));
 }
 

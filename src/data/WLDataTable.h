@@ -9,7 +9,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <source_location>
+#include "data/CallerLocation.h"
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -24,7 +24,7 @@ namespace WenloSoft {
 inline constexpr const char* JSON_CHECKER_ADDRESS = "https://jsonlint.com/";
 
 // Where a lookup was called from, for error reports: "file:line (function)".
-std::string DescribeCaller(const std::source_location& caller);
+std::string DescribeCaller(const CallerLocation& caller);
 
 class WLData_Base {
  public:
@@ -46,7 +46,7 @@ const Engine::Json::Value* RowArray(std::string_view assetName, std::string_view
                                     const Engine::Json::Value& table);
 void ReportRowNotObject(std::string_view assetName, size_t position);
 void ReportFieldIssues(std::string_view assetName, int32_t id, const Engine::Json::FieldIssues& issues);
-void ReportNull(std::string_view nullText, int32_t id, const std::source_location& caller);
+void ReportNull(std::string_view nullText, int32_t id, const CallerLocation& caller);
 void ReportSameId(std::string_view sameIdText, int32_t id);
 }  // namespace detail
 
@@ -70,7 +70,7 @@ class WLData_Table : public WLData_Base {
   size_t Count() const { return _rows.size(); }
 
   // The row with this id or none; reports a missing id and id 0 (see the contract above).
-  const Row* Get(int32_t id, const std::source_location& caller = std::source_location::current()) const {
+  const Row* Get(int32_t id, const CallerLocation& caller = CallerLocation::current()) const {
     auto it = _dic.find(id);
     const Row* row = it == _dic.end() ? nullptr : it->second;
     if (id == -999) return row;

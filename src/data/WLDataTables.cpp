@@ -20,7 +20,7 @@ int32_t WLData_episode::GetEpisodeByLevel(int32_t level) const {
 }
 
 int32_t WLData_episode::GetEpisodeLastClearLevelByLevel(int32_t level,
-                                                        const std::source_location& caller) const {
+                                                        const CallerLocation& caller) const {
   const int32_t episode = GetEpisodeByLevel(std::min(level, LAST_LEVEL_OF_GAME));
   const WLData_episodeRow* row = Get(episode, caller);
   if (!row) return 1;

@@ -5,7 +5,7 @@
 // Owned by WLDataManager; every game screen reads them through it.
 #pragma once
 
-#include <source_location>
+#include "data/CallerLocation.h"
 #include <unordered_map>
 #include <vector>
 
@@ -79,7 +79,7 @@ class WLData_episode : public WLData_Table<WLData_episodeRow, WLData_episodeTrai
   // The 1-based place of a level inside its episode (the episode of min(level, 288)), clamped
   // to 1 .. the episode's level count. 1 when that episode has no row.
   int32_t GetEpisodeLastClearLevelByLevel(
-      int32_t level, const std::source_location& caller = std::source_location::current()) const;
+      int32_t level, const CallerLocation& caller = CallerLocation::current()) const;
   int32_t GetEpisodeCount() const { return static_cast<int32_t>(Count()); }
 
   // Levels beyond this one count as the last level of the full game when placing a level.

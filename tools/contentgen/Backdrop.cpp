@@ -118,6 +118,7 @@ double PaintBackdrop(cairo_t* cr, const Palette& pal, Random& rnd, int width, in
   cairo_rectangle(cr, 0, horizon + height * 0.02, width, height);
   cairo_set_source(cr, ground);
   cairo_fill(cr);
+  cairo_pattern_destroy(ground);
   // Soft patches in the ground, larger nearer.
   for (int i = 0; i < 26; ++i) {
     double y = rnd.Range(horizon + 10, height);

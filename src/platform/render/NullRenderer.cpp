@@ -53,7 +53,7 @@ class NullRenderer final : public Renderer {
                           TextureFilter) override {
     if (!CheckTextureSize("null", width, height)) return 0;
     const TextureId id = _nextId++;
-    _textures[id] = {width, height, format};
+    _textures[id] = {{width, height}, format};
     return id;
   }
   bool UpdateTexture(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels) override {
