@@ -35,7 +35,8 @@ class ScriptRunner {
   // Answers false on the frame limit or when the application asked to quit.
   bool RunFramesUntil(const std::function<bool()>& done, long long maxFrames);
 
-  // The element at PATH (DESIGN's PATH rules: first active match, else first match).
+  // The element at PATH: names joined by '/', matched anywhere in the loaded scene and the kept
+  // objects; the first active match, else the first match.
   static Engine::GameObject* FindElement(const std::string& path);
   // The text an element shows: the "text" value of its first component that has one.
   static bool ElementText(const Engine::GameObject& element, std::string* text);
