@@ -18,7 +18,7 @@ std::set<std::string>& Reported() {
 }
 void ReportMissing(const std::string& service) {
   if (Reported().insert(service).second)
-    StageLog::Error("Stage: the service \"" + service + "\" is not installed; the step is skipped");
+    StageLog::Warning("Stage: the service \"" + service + "\" is not installed; the step is skipped");
 }
 }  // namespace
 
