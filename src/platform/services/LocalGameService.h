@@ -47,6 +47,16 @@ struct GameServiceFailure {
   std::string message = "injected failure";
 };
 
+// One stored version of a saved game. Declared outside LocalGameService because an optional of a
+// nested class with default member values cannot be constructed inside its enclosing class with
+// clang (the class is not complete yet when the optional is instantiated).
+struct SavedGameCopy {
+  std::string description;
+  int64_t playedTimeMillis = 0;
+  int64_t modifiedUnixMillis = 0;
+  std::string data;
+};
+
 class LocalGameService : public GameService {
  public:
   static constexpr size_t kMaxSavedGameBytes = 3u << 20;
@@ -90,12 +100,7 @@ class LocalGameService : public GameService {
   virtual std::optional<GameServiceFailure> FailureFor(GameServiceCall call);
 
   // One copy of a saved game as kept in its file.
-  struct SavedCopy {
-    std::string description;
-    int64_t playedTimeMillis = 0;
-    int64_t modifiedUnixMillis = 0;
-    std::string data;
-  };
+  using SavedCopy = SavedGameCopy;
   // Stores a second copy of the saved game beside the current one, as a commit from another
   // device would (worker thread; TestGameService uses it).
   bool StoreConflictingCopy(const std::string& name, const SavedCopy& copy);
