@@ -108,7 +108,6 @@ int Host::RunScript() {
 void Host::ContinueAfterClears() {
   // Until the lobby exists, a cleared stage goes on to the next one after a few seconds of the
   // coloured picture (the clear saved the record, so the next start opens the next level).
-  constexpr double kShowClearedSeconds = 4.0;
   _continueListener = _app->AddFrameStartListener([this](double) {
     if (_startingNext || StageAutomation::State() != StageAutomation::StageState::Cleared) {
       _clearedSince = -1;

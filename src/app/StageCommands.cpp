@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "player/MyInfo.h"
 #include "stage/StageAutomation.h"
 
 namespace WenloSoft::App {
@@ -63,6 +64,7 @@ int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages)
     }
     int taps = 0;
     long long startFrame = app.GetTime().frameCount();
+    const int level = MyInfo::Instance().account().selectLevel;
     while (SA::State() == SA::StageState::Playing && SA::RemainWrongCount() > 0) {
       auto point = SA::PieceScreenPoint(1);
       if (!point) break;
@@ -73,12 +75,15 @@ int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages)
       app.RunFrames(6);
       if (taps > 100) break;
     }
-    if (!runUntil([] { return SA::State() == SA::StageState::Cleared || SA::RemainWrongCount() == 0; }, kSetupFrames)) {
+    if (!runUntil([] { return SA::State() == SA::StageState::Cleared; }, kSetupFrames)) {
       std::fprintf(stderr, "autoplay: stage %d did not clear after %d taps\n", stage, taps);
       return 1;
     }
-    std::printf("autoplay: stage %d cleared with %d taps in %lld frames\n", stage, taps,
-                app.GetTime().frameCount() - startFrame);
+    // Let the clear play out: it saves the record before the next level may open.
+    const double until = app.GetTime().unscaledTime() + kShowClearedSeconds;
+    runUntil([&app, until] { return app.GetTime().unscaledTime() >= until; }, kSetupFrames);
+    std::printf("autoplay: stage %d (level %d) cleared with %d taps in %lld frames\n", stage,
+                level, taps, app.GetTime().frameCount() - startFrame);
     std::fflush(stdout);
     if (stage < stages) {
       // The next stage: the clear advanced the record.

@@ -13,6 +13,10 @@ namespace WenloSoft::App {
 
 void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input);
 
+// How long a cleared stage shows its coloured picture before the next level opens (the clear
+// saves the record within this time). Used by autoplay and by the game's own loop.
+inline constexpr double kShowClearedSeconds = 4.0;
+
 // Plays `stages` stages from the current one by tapping their pieces, one tap every few frames,
 // printing a line per stage. Answers the process exit code (0 when every stage cleared).
 int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages);
