@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "platform/core/Log.h"
+#include "platform/device/DeviceFacts.h"
 #include "platform/render/PixelImage.h"
 #include "platform/ui/UiServices.h"
 
@@ -12,7 +13,18 @@ namespace WenloSoft::App {
 
 namespace {
 const Engine::Color kClearColor{0, 0, 0, 1};
+
+// The screen facts the game reads (size, dots per inch): from the window's display when there is
+// one, else the virtual screen at the desktop's usual 96 dpi.
+void PublishScreenFacts(int width, int height, bool hasDisplay) {
+  Engine::DeviceFacts facts = Engine::Device::Facts();
+  facts.screenWidth = width;
+  facts.screenHeight = height;
+  float ddpi = 0;
+  if (hasDisplay && SDL_GetDisplayDPI(0, &ddpi, nullptr, nullptr) == 0 && ddpi > 0) facts.dpi = ddpi;
+  Engine::Device::SetFacts(facts);
 }
+}  // namespace
 
 Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app(app), _visible(choice.window) {
   if (choice.window) {
@@ -49,6 +61,7 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app
   if (Engine::Window* w = hasWindow() ? window() : nullptr) {
     Engine::PixelSize size = w->WindowSize();
     _app.SetScreenSize(size.width, size.height);
+    PublishScreenFacts(size.width, size.height, true);
     w->SetRawEventListener([this](const SDL_Event& event) {
       _sdlInput.Translate(event, _app.GetInput(), _app.screenWidth(), _app.screenHeight());
     });
@@ -62,6 +75,7 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app
         case K::Resized: {
           Engine::PixelSize s = window()->WindowSize();
           _app.SetScreenSize(s.width, s.height);
+          PublishScreenFacts(s.width, s.height, true);
           break;
         }
         case K::QuitRequested: _app.Quit(); break;
@@ -70,6 +84,7 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app
     _windowPump = std::make_unique<WindowPump>(*w);
     _app.GetInput().AddSource(_windowPump.get());
   }
+  if (!hasWindow()) PublishScreenFacts(_app.screenWidth(), _app.screenHeight(), false);
   _app.SetRenderHook([this] { Render(); });
 }
 
