@@ -72,6 +72,8 @@ void Desaturate(Image& image);
 void Fill(Image& image, const Color& c);
 // Draws src over dst with its top-left at (x, y), scaled by scale, at opacity.
 void DrawImage(cairo_t* cr, const Image& src, double x, double y, double scale = 1.0, double opacity = 1.0);
+// Adds a rounded rectangle (corner radius r) as a closed sub-path, for filling or clipping.
+void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Scales an image to fit inside maxW x maxH (keeping its shape; never enlarges past maxScale).
 Image Scaled(const Image& src, double scale);
 Image FitInto(const Image& src, int maxW, int maxH, double maxScale = 4.0);

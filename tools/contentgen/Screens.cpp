@@ -36,28 +36,20 @@ Image CoverCrop(const Image& src, int w, int h, double zoom = 1.0, double panX =
   return out;
 }
 
-void RoundedClip(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 // A lobby card: the picture in a rounded frame with a warm border.
 Image Card(const Image& art, int w, int h, bool grey) {
   Image out(w, h);
   cairo_surface_t* s = out.Surface();
   cairo_t* cr = cairo_create(s);
-  RoundedClip(cr, 4, 10, w - 8, h - 12, 36);
+  RoundRect(cr, 4, 10, w - 8, h - 12, 36);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.25);
   cairo_fill(cr);
-  RoundedClip(cr, 4, 4, w - 8, h - 12, 36);
+  RoundRect(cr, 4, 4, w - 8, h - 12, 36);
   cairo_set_source_rgb(cr, 1, 0.97, 0.9);
   cairo_fill(cr);
   cairo_save(cr);
-  RoundedClip(cr, 16, 16, w - 32, h - 36, 26);
+  RoundRect(cr, 16, 16, w - 32, h - 36, 26);
   cairo_clip(cr);
   Image pic = art;
   if (grey) Desaturate(pic);

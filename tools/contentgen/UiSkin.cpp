@@ -20,14 +20,6 @@ Image Paint(int w, int h, const Painter& p) {
   return img;
 }
 
-void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r) {
-  cairo_new_sub_path(cr);
-  cairo_arc(cr, x + w - r, y + r, r, -M_PI / 2, 0);
-  cairo_arc(cr, x + w - r, y + h - r, r, 0, M_PI / 2);
-  cairo_arc(cr, x + r, y + h - r, r, M_PI / 2, M_PI);
-  cairo_arc(cr, x + r, y + r, r, M_PI, 3 * M_PI / 2);
-  cairo_close_path(cr);
-}
 
 void Vertical(cairo_t* cr, double y0, double y1, const Color& a, const Color& b) {
   cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
