@@ -3,6 +3,9 @@
 #   tuffle_module(platform_core DEPS fmt::fmt)
 #       static library tuffle_platform_core from every .cpp in the calling folder
 #   tuffle_program(tuffle SOURCES main.cpp DEPS tuffle_app)
+#   tuffle_fuzz_target(fuzz_json_Fill SOURCES FuzzFill.cpp DEPS fuzz_json_code)
+#       a libFuzzer program in <build>/fuzz (clang; the fuzz folders build their own
+#       instrumented copy of the code they fuzz as the DEPS library)
 #   tuffle_module_test(platform_core DEPS tuffle_platform_core)
 #       test binary test_platform_core from every .cpp in the calling folder, registered with
 #       CTest test by test, each with a time-out
@@ -46,6 +49,24 @@ function(tuffle_program name)
   target_link_libraries(${name} PRIVATE ${P_DEPS})
   tuffle_apply_flags(${name})
   set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bin)
+endfunction()
+
+set(TUFFLE_FUZZ_SANITIZERS -fsanitize=fuzzer,address,undefined)
+# Instrumentation for the libraries the fuzzers link (coverage without libFuzzer's main).
+set(TUFFLE_FUZZ_CODE_SANITIZERS -fsanitize=fuzzer-no-link,address,undefined)
+
+function(tuffle_fuzz_target name)
+  cmake_parse_arguments(F "NO_FUZZER_MAIN" "" "DEPS;SOURCES" ${ARGN})
+  set(flags ${TUFFLE_FUZZ_SANITIZERS})
+  if(F_NO_FUZZER_MAIN)
+    set(flags -fsanitize=address,undefined)  # a helper program of the fuzzers (seed makers)
+  endif()
+  add_executable(${name} ${F_SOURCES})
+  target_link_libraries(${name} PRIVATE ${F_DEPS})
+  target_compile_options(${name} PRIVATE ${flags})
+  target_link_options(${name} PRIVATE ${flags})
+  tuffle_apply_flags(${name})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/fuzz)
 endfunction()
 
 function(tuffle_module_test name)

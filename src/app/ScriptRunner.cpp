@@ -240,11 +240,11 @@ StepResult ScriptRunner::Dump(const ScriptLine& l) {
   return out ? StepResult{} : Fail("cannot write " + l.args[0]);
 }
 
-bool ScriptRunner::RunFramesUntil(const std::function<bool()>& done, long long maxFrames) {
+bool RunFramesUntil(Engine::Application& app, const std::function<bool()>& done, long long maxFrames) {
   for (long long i = 0; i < maxFrames; ++i) {
     if (done()) return true;
-    if (_app.quitRequested()) return false;
-    _app.Tick();
+    if (app.quitRequested()) return false;
+    app.Tick();
   }
   return done();
 }
@@ -278,13 +278,13 @@ int ScriptRunner::RunSource(const std::string& source, const std::string& origin
     bool advanced = true;
     if (r.waitSeconds > 0) {
       double until = _app.GetTime().unscaledTime() + r.waitSeconds - 1e-9;
-      advanced = RunFramesUntil([&] { return _app.GetTime().unscaledTime() >= until; }, kMaxFramesPerLine);
+      advanced = RunFramesUntil(_app, [&] { return _app.GetTime().unscaledTime() >= until; }, kMaxFramesPerLine);
     }
     if (advanced && r.waitFrames > 0) {
       long long target = _app.GetTime().frameCount() + r.waitFrames;
-      advanced = RunFramesUntil([&] { return _app.GetTime().frameCount() >= target; }, r.waitFrames);
+      advanced = RunFramesUntil(_app, [&] { return _app.GetTime().frameCount() >= target; }, r.waitFrames);
     }
-    if (advanced && _input.Busy()) advanced = RunFramesUntil([&] { return !_input.Busy(); }, kMaxFramesPerLine);
+    if (advanced && _input.Busy()) advanced = RunFramesUntil(_app, [&] { return !_input.Busy(); }, kMaxFramesPerLine);
     if (!advanced) {
       if (_app.quitRequested()) {
         std::fprintf(stderr, "%s:%d: the game quit during this line\n", origin.c_str(), line.number);

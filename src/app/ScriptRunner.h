@@ -19,6 +19,11 @@
 
 namespace WenloSoft::App {
 
+// Runs frames until `done` answers true (checked before each frame) or `maxFrames` pass.
+// Answers false on the frame limit or when the application asked to quit. Every wait of the
+// host's scripts and autoplay goes through this, so none can run without end.
+bool RunFramesUntil(Engine::Application& app, const std::function<bool()>& done, long long maxFrames);
+
 class ScriptRunner {
  public:
   ScriptRunner(Engine::Application& app, Engine::ScriptedInput& input);
@@ -31,9 +36,6 @@ class ScriptRunner {
   int RunFile(const std::string& path);
   int RunSource(const std::string& source, const std::string& origin);
 
-  // Runs frames until `done` answers true (checked after each frame) or `maxFrames` pass.
-  // Answers false on the frame limit or when the application asked to quit.
-  bool RunFramesUntil(const std::function<bool()>& done, long long maxFrames);
 
   // The element at PATH: names joined by '/', matched anywhere in the loaded scene and the kept
   // objects; the first active match, else the first match.

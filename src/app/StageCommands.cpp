@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "ScriptRunner.h"
 #include "player/MyInfo.h"
 #include "stage/StageAutomation.h"
 
@@ -47,12 +48,8 @@ void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) 
 
 int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages) {
   // Every wait is bounded in frames so that a stage that cannot be played ends the run.
-  auto runUntil = [&app](auto done, long long maxFrames) {
-    for (long long i = 0; i < maxFrames && !app.quitRequested(); ++i) {
-      if (done()) return true;
-      app.Tick();
-    }
-    return done();
+  auto runUntil = [&app](const std::function<bool()>& done, long long maxFrames) {
+    return RunFramesUntil(app, done, maxFrames);
   };
   constexpr long long kSetupFrames = 60 * 60;
   for (int stage = 1; stage <= stages; ++stage) {
