@@ -7,9 +7,12 @@
 #include "SampleComponents.h"
 #include "ScriptRunner.h"
 #include "StageCommands.h"
+#include "frame/GlobalManager.h"
+#include "frame/SceneChangeManager.h"
 #include "stage/StageAutomation.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/core/Log.h"
+#include "platform/device/NativeDialog.h"
 #include "platform/device/Paths.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
@@ -45,6 +48,7 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   Engine::RegisterUiComponents();
   Engine::RegisterAnimComponents();
   RegisterSampleComponents();
+  RegisterSceneFlowComponents();
 
   Engine::ApplicationOptions options;
   if (!_commandLine.headless) options.clock = std::make_unique<Engine::RealClock>();
@@ -64,6 +68,9 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
     // No display: the same run goes on headless, under the manual clock.
     _commandLine.headless = true;
   }
+  // In a window the one-button dialog is the system's message box; headless it is logged and
+  // answered at once.
+  if (!_commandLine.headless) Engine::Device::InstallDialog(std::make_unique<Engine::SdlNativeDialog>());
   Engine::InstallSettings(Engine::SqliteSettingsStore::Open(user + "/settings.db"));
 }
 
@@ -75,6 +82,7 @@ Host::~Host() {
   Engine::SetApp(nullptr);
   _app.reset();
   Engine::Log::OpenFile("");
+  Engine::Device::InstallDialog(nullptr);
 }
 
 bool Host::StartFirstScene() {
@@ -91,6 +99,15 @@ bool Host::StartFirstScene() {
     return true;
   }
   std::string first = _commandLine.scene;
+  if (_commandLine.prefabDir.empty() && (first == SceneChangeManager::SceneName(E_Scene::Title) ||
+                                         first == SceneChangeManager::SceneName(E_Scene::Lobby))) {
+    // The game's own title or lobby: the content chain, then the scene change to it.
+    E_Scene scene = first == SceneChangeManager::SceneName(E_Scene::Title) ? E_Scene::Title : E_Scene::Lobby;
+    StageAutomation::DirectStartScene(scene, [](bool ok, const std::string& message) {
+      if (!ok) std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+    });
+    return true;
+  }
   if (!scenes.LoadScene(first)) {
     Engine::Log::Error("the first scene \"" + first + "\" cannot be loaded");
     return false;

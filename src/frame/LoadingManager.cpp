@@ -1,54 +1,71 @@
 #include "frame/LoadingManager.h"
 
-#include <functional>
+#include <utility>
 
-#include "platform/anim/Tween.h"
+#include "frame/Loading.h"
+#include "frame/WLUtility.h"
+#include "platform/device/NetworkProbe.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/CanvasGroup.h"
 
 namespace WenloSoft {
 
-namespace {
-Engine::GameObject* Find(Engine::GameObject& root, const char* name) {
-  std::function<Engine::GameObject*(Engine::GameObject&)> walk = [&](Engine::GameObject& o) -> Engine::GameObject* {
-    if (o.name() == name) return &o;
-    for (const auto& child : o.children())
-      if (auto* found = walk(*child)) return found;
-    return nullptr;
-  };
-  return walk(root);
-}
-}  // namespace
-
 void LoadingManager::WenloAwake() {
-  loadingPopup = Find(*gameObject(), "loadingPopup");
-  _cgLoadingPopup = loadingPopup ? loadingPopup->GetComponent<Engine::CanvasGroup>() : nullptr;
-  _loadingPopupBG = Find(*gameObject(), "_loadingPopupBG");
-  _loadingPopupIcon = Find(*gameObject(), "_loadingPopupIcon");
+  _overlay.Bind(*gameObject(), "loadingPopup", "_loadingPopupBG", "_loadingPopupIcon");
+  loadingPopup = _overlay.overlay();
+  _cgLoadingPopup = _overlay.group();
+  _loadingPopupBG = _overlay.background();
+  _loadingPopupIcon = _overlay.icon();
   if (loadingPopup) loadingPopup->SetActive(false);
 }
 
-bool LoadingManager::isShow() const { return loadingPopup && loadingPopup->activeInHierarchy(); }
+void LoadingManager::ShowLoading(bool isActive, bool isActiveBG, bool isActiveIcon, bool isNetworkPopup,
+                                 Callback callback) {
+  if (isActive) return ActiveTrue(isActiveBG, isActiveIcon, isNetworkPopup, std::move(callback));
+  ActiveFalse(std::move(callback));
+}
+
+void LoadingManager::ConnectCheck(bool isActive, bool isActiveIcon, Callback callback) {
+  if (isActive) return ConnectCheck(false, false, isActiveIcon, std::move(callback));
+  ActiveFalse(std::move(callback));
+}
+
+void LoadingManager::ConnectCheck(bool, bool isActiveBG, bool isActiveIcon, Callback callback) {
+  _overlay.SetParts(isActiveBG, isActiveIcon);
+  _overlay.ShowNow();
+  Engine::Ref<Engine::GameObject> self = gameObject();
+  WLUtility::GetInternetState([self, callback = std::move(callback)](bool answer) {
+    if (!self) return;  // the scene has gone: nobody is left to answer
+    if (callback) callback(answer);
+  });
+}
 
 void LoadingManager::ShowLoadingNoConnect(bool isActive, bool isActiveBG, bool isActiveIcon) {
-  if (_loadingPopupBG) _loadingPopupBG->SetActive(isActiveBG);
-  if (_loadingPopupIcon) _loadingPopupIcon->SetActive(isActiveIcon);
-  if (!loadingPopup) return;
-  if (_cgLoadingPopup) Engine::Tweens::Kill(_cgLoadingPopup);
-  if (isActive) {
-    loadingPopup->SetActive(true);
-    if (_cgLoadingPopup) _cgLoadingPopup->alpha = 1;
+  _overlay.SetParts(isActiveBG, isActiveIcon);
+  if (isActive) return _overlay.ShowNow();
+  _overlay.FadeOut();
+}
+
+void LoadingManager::ActiveTrue(bool isActiveBG, bool isActiveIcon, bool isNetworkPopup, Callback callback) {
+  if (!isNetworkPopup && Engine::NetworkProbe::Reachability() == Engine::NetworkReachability::NotReachable) {
+    if (callback) callback(false);
     return;
   }
-  if (!loadingPopup->activeSelf()) return;
-  if (!_cgLoadingPopup) {
-    loadingPopup->SetActive(false);
-    return;
-  }
-  Engine::Ref<Engine::GameObject> overlay = loadingPopup;
-  Engine::Tweens::Fade(*_cgLoadingPopup, 0, FADE_TIME).OnComplete([overlay] {
-    if (overlay) overlay->SetActive(false);
+  _overlay.SetParts(isActiveBG, isActiveIcon);
+  _overlay.ShowNow();
+  Engine::Ref<Engine::GameObject> self = gameObject();
+  WLUtility::GetInternetState([this, self, isNetworkPopup, callback = std::move(callback)](bool answer) {
+    if (!self) return;
+    if (!answer) {
+      _overlay.HideNow();
+      if (isNetworkPopup) Loading::ShowNoConnectionPopup();
+    }
+    if (callback) callback(answer);
   });
+}
+
+void LoadingManager::ActiveFalse(Callback callback) {
+  _overlay.FadeOut();
+  if (callback) callback(false);
 }
 
 }  // namespace WenloSoft

@@ -27,14 +27,18 @@ E_Scene SceneChangeManager::currentScene() {
 
 namespace {
 Engine::Routine ChangeSceneRoutine(E_Scene type, std::function<void()> callback) {
+  const std::string name = SceneChangeManager::SceneName(type);
   co_await Engine::WaitFrames(1);
-  auto operation = Engine::Scenes().LoadSceneAsync(SceneChangeManager::SceneName(type));
-  if (!operation) co_return;
+  auto operation = Engine::Scenes().LoadSceneAsync(name);
   operation->SetAllowSceneActivation(false);
   while (!(operation->progress() >= 0.9f || operation->isDone())) co_await Engine::WaitFrames(1);
-  if (operation->failed())
-    WLDebug::LogError(std::string("Scene change: the scene \"") + SceneChangeManager::SceneName(type) +
-                      "\" cannot be loaded");
+  if (operation->failed()) {
+    // The scene stays as it was: without its touch block lowered again it could never be
+    // touched, and no new scene will come to lower it.
+    WLDebug::LogError("Scene change: the scene \"" + name + "\" cannot be loaded; the current scene stays");
+    Loading::SetTouchBlock(false);
+    co_return;
+  }
   co_await Engine::WaitSeconds(SceneChangeManager::ACTIVATION_DELAY);
   operation->SetAllowSceneActivation(true);
   if (callback) callback();
@@ -42,6 +46,10 @@ Engine::Routine ChangeSceneRoutine(E_Scene type, std::function<void()> callback)
 }  // namespace
 
 Engine::RoutineHandle SceneChangeManager::ChangeScene(E_Scene type, std::function<void()> callback) {
+  if (SceneName(type)[0] == '\0') {
+    WLDebug::LogError("Scene change: " + std::to_string(static_cast<int>(type)) + " is not one of the game's scenes");
+    return {};
+  }
   Loading::SetTouchBlock(true);
   return WLUtility::SetStartTask(ChangeSceneRoutine(type, std::move(callback)));
 }

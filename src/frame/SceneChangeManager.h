@@ -3,18 +3,18 @@
 // loads with its activation held back until it is nearly loaded (progress 0.9), one more second
 // passes, then it replaces the current scene and the callback runs. The change runs on the
 // persistent host, so it survives the scene it leaves. The new scene lowers the touch block
-// itself (the stage when its controller starts). Used by the lobby, the stage's popups and the
-// automation.
+// itself (the stage when its controller starts, the lobby when its manager starts). A scene
+// that cannot be loaded leaves the current one in place with its touch block lowered again and
+// a log line; a value that names no scene starts nothing. Used by the lobby, the stage's popups
+// and the host.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 
+#include "frame/E_Scene.h"
 #include "platform/core/Routine.h"
 
 namespace WenloSoft {
-
-enum class E_Scene : int32_t { NONE = -1, Title = 0, Lobby = 1, InGame = 2 };
 
 class SceneChangeManager {
  public:
@@ -26,8 +26,9 @@ class SceneChangeManager {
   static const char* SceneName(E_Scene scene);
   // The active scene by its name; any other name reads as Title.
   static E_Scene currentScene();
-  // Starts the change and answers its handle. Callers keep the handle and start no second
-  // change while it is set.
+  // Starts the change and answers its handle (empty for a value that names no scene). Callers
+  // keep the handle and start no second change while it is set. The callback runs once the new
+  // scene is allowed to replace the current one (it does so at the end of that frame).
   static Engine::RoutineHandle ChangeScene(E_Scene type, std::function<void()> callback = {});
 };
 

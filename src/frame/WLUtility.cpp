@@ -8,6 +8,7 @@
 #include "frame/ObjectPoolManager.h"
 #include "frame/WaitCache.h"
 #include "frame/WLDebug.h"
+#include "platform/device/NetworkProbe.h"
 
 namespace WenloSoft {
 
@@ -69,6 +70,16 @@ void WLUtility::SetStopTask(Engine::RoutineHandle handle, Engine::GameObject* ho
 
 Engine::RoutineHandle WLUtility::DelayProcces(std::function<void()> action, float time) {
   return SetStartTask(Delay(std::move(action), time), nullptr);
+}
+
+void WLUtility::GetInternetState(std::function<void(bool)> result) {
+  // One probe for the run; it is never destroyed, so a check still under way at the end of
+  // the process does not hold the exit up.
+  static Engine::NetworkProbe* probe = new Engine::NetworkProbe();
+  probe->Check(Engine::NetworkProbe::OptionsFromSettings(), [result = std::move(result)](bool answer) {
+    isInternetEnable = answer;
+    if (result) result(answer);
+  });
 }
 
 std::string WLUtility::UseStringBuilderList(std::string_view format, const std::vector<FormatArg>& args) {

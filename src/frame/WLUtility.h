@@ -4,6 +4,9 @@
 // - DelayProcces: call an action after some seconds of scaled time, on the persistent host.
 // - UseStringBuilder: format with positional placeholders {0}, {1}, ... through one shared
 //   builder under a lock.
+// - GetInternetState: the connectivity check (an HTTP GET of the probe address with a 3 s
+//   time-out, Engine::NetworkProbe); the answer comes on the main thread at a later frame and
+//   is kept in isInternetEnable. No frame waits on it.
 // - ShuffleList: an in-place shuffle of the first n elements, drawn from the application's
 //   Random (so --seed repeats it).
 #pragma once
@@ -53,6 +56,11 @@ class WLUtility {
   static void SetStopTask(Engine::RoutineHandle handle, Engine::GameObject* host = nullptr);
   // Waits `time` seconds on the persistent host, then calls the action.
   static Engine::RoutineHandle DelayProcces(std::function<void()> action, float time);
+
+  // Asks whether the probe address answers; result(answer) runs on the main thread once.
+  static void GetInternetState(std::function<void(bool)> result);
+  // The last answer of GetInternetState; false until one came.
+  static inline bool isInternetEnable = false;
 
   // Positional formatting: "{0}" is the first argument, "{1}" the second; "{{" and "}}" are
   // braces. A placeholder may carry a format after ':' as the game's texts use them: "D2" or

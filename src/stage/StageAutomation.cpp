@@ -9,6 +9,7 @@
 #include "content/ResourceManager.h"
 #include "data/GameConfig.h"
 #include "data/WLDataManager.h"
+#include "frame/SceneChangeManager.h"
 #include "frame/WLUtility.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/SceneManager.h"
@@ -30,7 +31,7 @@ Engine::Routine WaitFor(std::shared_ptr<bool> flag, double seconds) {
   while (!*flag && Engine::App().GetTime().time() < until) co_await Engine::WaitFrames(1);
 }
 
-Engine::Routine DirectStartRoutine(int level, std::function<void(bool, const std::string&)> onDone) {
+Engine::Routine DirectStartRoutine(E_Scene scene, int level, std::function<void(bool, const std::string&)> onDone) {
   auto fail = [&onDone](const std::string& message) {
     StageLog::Error("Direct start: " + message);
     if (onDone) onDone(false, message);
@@ -83,6 +84,11 @@ Engine::Routine DirectStartRoutine(int level, std::function<void(bool, const std
   // The player record and the options.
   MyInfo::Instance().account().LoadData();
   MyInfo::Instance().option().LoadData();
+  if (scene != E_Scene::InGame) {
+    SceneChangeManager::ChangeScene(scene);
+    if (onDone) onDone(true, SceneChangeManager::SceneName(scene));
+    co_return;
+  }
   if (!AnalyticsManager::isLoadComplete()) AnalyticsManager::Init({});
 
   if (level <= 0) {
@@ -130,7 +136,11 @@ const char* StageStateName(StageState state) {
 }
 
 void DirectStart(int level, std::function<void(bool ok, const std::string& message)> onDone) {
-  WLUtility::SetStartTask(DirectStartRoutine(level, std::move(onDone)));
+  WLUtility::SetStartTask(DirectStartRoutine(E_Scene::InGame, level, std::move(onDone)));
+}
+
+void DirectStartScene(E_Scene scene, std::function<void(bool ok, const std::string& message)> onDone) {
+  WLUtility::SetStartTask(DirectStartRoutine(scene, 0, std::move(onDone)));
 }
 
 std::optional<Engine::Vector2> PieceScreenPoint(int k) {

@@ -4,6 +4,8 @@
 //    and indexes, the data tables, the configuration, the player record and options), starts
 //    the analytics service and opens the stage scene "03_Ingame" on level N. onDone(ok, message)
 //    is called once, with ok false and the reason when a step failed.
+//  - DirectStartScene(scene, onDone): the same data steps, then the scene change to the title
+//    or the lobby scene (whose manager starts the services itself).
 //  - PieceScreenPoint(K): the screen point (pixels, origin top-left) at the centre of the touch
 //    target of the K-th piece still on the picture (from 1, in placement order).
 //  - MissScreenPoint(): a screen point on the picture that lies in no piece's touch target and
@@ -16,6 +18,7 @@
 #include <optional>
 #include <string>
 
+#include "frame/E_Scene.h"
 #include "platform/core/Math.h"
 
 namespace WenloSoft::StageAutomation {
@@ -24,6 +27,7 @@ enum class StageState { NoStage, SettingUp, Playing, Cleared, Failed };
 const char* StageStateName(StageState state);
 
 void DirectStart(int level, std::function<void(bool ok, const std::string& message)> onDone = {});
+void DirectStartScene(E_Scene scene, std::function<void(bool ok, const std::string& message)> onDone = {});
 
 std::optional<Engine::Vector2> PieceScreenPoint(int k);
 std::optional<Engine::Vector2> MissScreenPoint();

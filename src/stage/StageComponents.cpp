@@ -1,6 +1,6 @@
 #include "stage/StageComponents.h"
 
-#include "frame/LoadingManager.h"
+#include "frame/GlobalManager.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
@@ -23,7 +23,7 @@ void RegisterStageComponents() {
     r.Register<UIMaskTween>("UIMaskTween");
     r.Register<BoxCollider2D>("BoxCollider2D");
     // The stage scene carries its own loading overlay.
-    r.Register<LoadingManager>("LoadingManager");
+    RegisterSceneFlowComponents();
     return true;
   }();
   (void)registered;

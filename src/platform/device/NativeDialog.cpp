@@ -30,6 +30,12 @@ void SdlNativeDialog::Show(const std::string& title, const std::string& message,
   MainThread::Post(std::move(onClosed));
 }
 
+void LoggingNativeDialog::Show(const std::string& title, const std::string& message, const std::string& buttonLabel,
+                               std::function<void()> onClosed) {
+  Log::Info(fmt::format("Dialog: \"{}\" / \"{}\" [{}] (answered at once: no screen)", title, message, buttonLabel));
+  MainThread::Post(std::move(onClosed));
+}
+
 void RecordingNativeDialog::Show(const std::string& title, const std::string& message,
                                  const std::string& buttonLabel, std::function<void()> onClosed) {
   _history.push_back({title, message, buttonLabel});
@@ -43,5 +49,22 @@ bool RecordingNativeDialog::Press() {
   MainThread::Post(std::move(onClosed));
   return true;
 }
+
+namespace Device {
+namespace {
+std::unique_ptr<NativeDialog>& Installed() {
+  static std::unique_ptr<NativeDialog> dialog = std::make_unique<LoggingNativeDialog>();
+  return dialog;
+}
+}  // namespace
+
+NativeDialog& Dialog() { return *Installed(); }
+
+std::unique_ptr<NativeDialog> InstallDialog(std::unique_ptr<NativeDialog> dialog) {
+  std::unique_ptr<NativeDialog> previous = std::move(Installed());
+  Installed() = dialog ? std::move(dialog) : std::make_unique<LoggingNativeDialog>();
+  return previous;
+}
+}  // namespace Device
 
 }  // namespace Engine

@@ -2,7 +2,9 @@
 
 #include <curl/curl.h>
 
+#include <fstream>
 #include <mutex>
+#include <sstream>
 
 #include <fmt/format.h>
 
@@ -25,13 +27,26 @@ bool IsHttpAddress(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
 
+std::atomic<int> reachabilityOverride{-1};  // -1 none, else the NetworkReachability value
+
+std::string ReadSmallFile(const char* path) {
+  std::ifstream in(path);
+  if (!in) return {};
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+constexpr unsigned long kRouteUp = 0x0001;      // RTF_UP
+constexpr unsigned long kRouteReject = 0x0200;  // RTF_REJECT: an "unreachable" route
+
 }  // namespace
 
 NetworkProbe::NetworkProbe(NetworkProbeOptions options) : _options(std::move(options)) {}
 
 NetworkProbeOptions NetworkProbe::OptionsFromSettings() {
   NetworkProbeOptions options;
-  options.url = Settings().GetString(kAddressKey);
+  options.url = Settings().GetString(kAddressKey, kDefaultAddress);
   return options;
 }
 
@@ -72,13 +87,60 @@ bool NetworkProbe::Probe(const NetworkProbeOptions& options) {
   return true;
 }
 
-void NetworkProbe::Check(std::function<void(bool)> onDone) {
-  NetworkProbeOptions options = _options;
+void NetworkProbe::Check(std::function<void(bool)> onDone) { Check(_options, std::move(onDone)); }
+
+void NetworkProbe::Check(NetworkProbeOptions options, std::function<void(bool)> onDone) {
   _queue.Run([this, options = std::move(options), onDone = std::move(onDone)]() mutable {
     bool reachable = Probe(options);
     _lastAnswer.store(reachable);
     if (onDone) MainThread::Post([onDone = std::move(onDone), reachable] { onDone(reachable); });
   });
+}
+
+bool NetworkProbe::HasDefaultRoute(std::string_view ipv4Routes, std::string_view ipv6Routes) {
+  auto usable = [](const std::string& iface, const std::string& flagsHex) {
+    if (iface.empty() || iface == "lo") return false;
+    unsigned long flags = 0;
+    try {
+      flags = std::stoul(flagsHex, nullptr, 16);
+    } catch (...) {
+      return false;
+    }
+    return (flags & kRouteUp) != 0 && (flags & kRouteReject) == 0;
+  };
+  // IPv4: "Iface Destination Gateway Flags RefCnt Use Metric Mask ...", a header line first.
+  std::istringstream v4{std::string(ipv4Routes)};
+  std::string line;
+  std::getline(v4, line);
+  while (std::getline(v4, line)) {
+    std::istringstream fields(line);
+    std::string iface, destination, gateway, flags, refCount, use, metric, mask;
+    if (!(fields >> iface >> destination >> gateway >> flags >> refCount >> use >> metric >> mask)) continue;
+    if (destination == "00000000" && mask == "00000000" && usable(iface, flags)) return true;
+  }
+  // IPv6: "dest destLen src srcLen nextHop metric refCnt use flags iface", no header.
+  std::istringstream v6{std::string(ipv6Routes)};
+  while (std::getline(v6, line)) {
+    std::istringstream fields(line);
+    std::string destination, destinationLength, source, sourceLength, nextHop, metric, refCount, use, flags, iface;
+    if (!(fields >> destination >> destinationLength >> source >> sourceLength >> nextHop >> metric >> refCount >> use >>
+          flags >> iface))
+      continue;
+    if (destinationLength == "00" && destination == std::string(32, '0') && usable(iface, flags)) return true;
+  }
+  return false;
+}
+
+NetworkReachability NetworkProbe::Reachability() {
+  int forced = reachabilityOverride.load();
+  if (forced >= 0) return static_cast<NetworkReachability>(forced);
+  return HasDefaultRoute(ReadSmallFile("/proc/net/route"), ReadSmallFile("/proc/net/ipv6_route"))
+             ? NetworkReachability::Reachable
+             : NetworkReachability::NotReachable;
+}
+
+void NetworkProbe::SetReachabilityOverride(std::optional<NetworkReachability> value) {
+  reachabilityOverride.store(value ? static_cast<int>(*value) : -1);
 }
 
 }  // namespace Engine
