@@ -12,6 +12,7 @@
 #include "frame/SceneChangeManager.h"
 #include "frame/WLUtility.h"
 #include "platform/scene/Canvas.h"
+#include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/ui/UiLayers.h"
 #include "player/MyInfo.h"
@@ -85,6 +86,10 @@ Engine::Routine DirectStartRoutine(E_Scene scene, int level, std::function<void(
   MyInfo::Instance().account().LoadData();
   MyInfo::Instance().option().LoadData();
   if (scene != E_Scene::InGame) {
+    if (!Engine::Scenes().prefabs().Document(SceneChangeManager::SceneName(scene))) {
+      fail(fmt::format("the scene {} cannot be loaded", SceneChangeManager::SceneName(scene)));
+      co_return;
+    }
     SceneChangeManager::ChangeScene(scene);
     if (onDone) onDone(true, SceneChangeManager::SceneName(scene));
     co_return;
@@ -104,10 +109,12 @@ Engine::Routine DirectStartRoutine(E_Scene scene, int level, std::function<void(
     co_return;
   }
   MyInfo::Instance().account().selectLevel = level;
-  if (!Engine::Scenes().LoadScene("03_Ingame")) {
+  if (!Engine::Scenes().prefabs().Document(SceneChangeManager::SceneName(E_Scene::InGame))) {
     fail("the stage scene 03_Ingame cannot be loaded");
     co_return;
   }
+  // The stage comes as every scene comes: behind the touch block of the scene it replaces.
+  SceneChangeManager::ChangeScene(E_Scene::InGame);
   if (onDone) onDone(true, fmt::format("level {}", level));
 }
 

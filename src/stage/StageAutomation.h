@@ -2,7 +2,8 @@
 // commands "tap-piece K", "tap-miss", "expect-pieces N") and for tests and benchmarks:
 //  - DirectStart(N, onDone): runs the content chain's data steps (both archive families' tables
 //    and indexes, the data tables, the configuration, the player record and options), starts
-//    the analytics service and opens the stage scene "03_Ingame" on level N. onDone(ok, message)
+//    the analytics service and changes to the stage scene "03_Ingame" on level N (the scene
+//    change of SceneChangeManager: one frame and one second behind a touch block). onDone(ok, message)
 //    is called once, with ok false and the reason when a step failed.
 //  - DirectStartScene(scene, onDone): the same data steps, then the scene change to the title
 //    or the lobby scene (whose manager starts the services itself).

@@ -86,3 +86,55 @@ TEST(NetworkProbe, TheAddressComesFromTheSettings) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Route tables as the kernel writes them: the device is reachable only through a default route
+// that is up, not refused, and leaves through an interface other than loopback.
+TEST(NetworkReachability, DefaultRouteThatIsUpOnARealInterface) {
+  const std::string header = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n";
+  const std::string v6Default =
+      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 fd000000000000000000000000000001 "
+      "00000400 00000002 00000000 00000003     eth0\n";
+  const std::string v6LoopbackReject =
+      "00000000000000000000000000000000 00 00000000000000000000000000000000 00 00000000000000000000000000000000 "
+      "ffffffff 00000001 00000000 00200200       lo\n";
+  struct Case {
+    const char* name;
+    std::string v4;
+    std::string v6;
+    bool reachable;
+  };
+  const Case cases[] = {
+      {"IPv4 default route", header + "eth0\t00000000\t010200C0\t0003\t0\t0\t0\t00000000\t0\t0\t0\n", "", true},
+      {"only a local network", header + "eth0\t000200C0\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n", "", false},
+      {"default route that is down", header + "eth0\t00000000\t010200C0\t0002\t0\t0\t0\t00000000\t0\t0\t0\n", "", false},
+      {"default route on loopback", header + "lo\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n", "", false},
+      {"IPv6 default route", header, v6Default, true},
+      {"IPv6 unreachable route only", header, v6LoopbackReject, false},
+      {"no tables at all", "", "", false},
+      {"garbage", "not a table\n\x01\x02 zz zz zz zz zz zz zz\n", "zz\n", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(NetworkProbe::HasDefaultRoute(c.v4, c.v6), c.reachable) << c.name;
+}
+
+TEST(NetworkReachability, OverrideAndTheMachineItself) {
+  NetworkProbe::SetReachabilityOverride(NetworkReachability::NotReachable);
+  EXPECT_EQ(NetworkProbe::Reachability(), NetworkReachability::NotReachable);
+  NetworkProbe::SetReachabilityOverride(NetworkReachability::Reachable);
+  EXPECT_EQ(NetworkProbe::Reachability(), NetworkReachability::Reachable);
+  NetworkProbe::SetReachabilityOverride(std::nullopt);
+  NetworkProbe::Reachability();  // reads this machine's tables without failing
+}
+
+TEST(NetworkProbe, WithoutASettingTheDefaultPublicPageIsAsked) {
+  auto previous = InstallSettings(std::make_unique<MemorySettingsStore>());
+  NetworkProbeOptions options = NetworkProbe::OptionsFromSettings();
+  InstallSettings(std::move(previous));
+  EXPECT_EQ(options.url, NetworkProbe::kDefaultAddress);
+  EXPECT_EQ(options.url.rfind("http", 0), 0u);
+}
+
+}  // namespace
+}  // namespace Engine

@@ -152,6 +152,28 @@ TEST(NativeDialog, RecorderRunsTheCallbackOnceWhenPressed) {
   EXPECT_EQ(closed, 1);
 }
 
+TEST(NativeDialog, HeadlessDialogIsLoggedAndAnsweredAtOnce) {
+  MainThread::Clear();
+  LogCapture log;
+  int closed = 0;
+  // Until a host installs another, the game's dialog is the logging one.
+  Device::Dialog().Show("Tuffle", "인터넷 연결을 확인해 주세요", "확인", [&] { ++closed; });
+  EXPECT_EQ(closed, 0);  // the answer comes on the main thread, like a pressed button's
+  EXPECT_EQ(MainThread::Drain(), 1);
+  EXPECT_EQ(closed, 1);
+  EXPECT_TRUE(log.Contains("인터넷 연결을 확인해 주세요"));
+  EXPECT_TRUE(log.Contains("확인"));
+
+  auto recorder = std::make_unique<RecordingNativeDialog>();
+  RecordingNativeDialog* installed = recorder.get();
+  auto previous = Device::InstallDialog(std::move(recorder));
+  Device::Dialog().Show("Tuffle", "m", "OK", {});
+  EXPECT_EQ(installed->OpenCount(), 1u);
+  Device::InstallDialog(std::move(previous));
+  Device::Dialog().Show("Tuffle", "m", "OK", {});  // a dialog without an action is fine too
+  MainThread::Drain();
+}
+
 TEST(NativeDialog, SdlBoxWithoutADisplayStillCloses) {
   unsetenv("DISPLAY");
   unsetenv("WAYLAND_DISPLAY");
