@@ -4,6 +4,7 @@
 
 #include "data/WLDataManager.h"
 #include "frame/Loading.h"
+#include "frame/popups/PopupSingleton.h"
 #include "platform/anim/Tween.h"
 #include "player/MyInfo.h"
 #include "platform/core/Application.h"
@@ -122,13 +123,16 @@ void IngameManager::Term() {
 void IngameManager::Update() { HandleBackKey(); }
 
 void IngameManager::HandleBackKey() {
-  auto& input = Engine::App().GetInput();
-  if (!input.backKeyDown() || input.backKeyConsumed()) return;
+  if (!Engine::App().GetInput().backKeyDown() || AbstractPopup::isBackButtonConsumed()) return;
   if (Loading::isShow()) return;
-  // An open pause popup (or another popup on top) takes the key itself.
+  PopupSingleton* popups = PopupSingleton::InstanceIfAny();
+  if (popups && popups->isTouchBlockShow()) return;
+  // The popup on top is offered the key first; it takes it or refuses it.
+  if (popups && popups->OfferBackButton()) return;
+  // An open pause popup takes the key itself.
   if (isPause) return;
-  input.ConsumeBackKey();
-  OnClickPauseBtn(false);
+  // The key is the stage's only when the pause popup really opens.
+  if (OnClickPauseBtn(false)) AbstractPopup::ConsumeBackButton();
 }
 
 // ---------------------------------------------------------------- set-up
@@ -333,13 +337,13 @@ bool IngameManager::IsPictureButton(const Engine::Button* button) const {
   return false;
 }
 
-void IngameManager::OnClickPauseBtn(bool isApplicationPause) {
-  if (isPause) return;
-  if (isApplicationPause ? isGameDone : IsTapBlocked()) return;
+bool IngameManager::OnClickPauseBtn(bool isApplicationPause) {
+  if (isPause) return false;
+  if (isApplicationPause ? isGameDone : IsTapBlocked()) return false;
   auto& show = GetStageServices().showPausePopup;
   if (!show) {
     StageLog::Error("Stage: the pause popup is not available");
-    return;
+    return false;
   }
   isPause = true;
   PlayStageEffect("menu_select");
@@ -350,6 +354,7 @@ void IngameManager::OnClickPauseBtn(bool isApplicationPause) {
     self->isPause = false;
     if (self->_boxCollider2D) self->_boxCollider2D->SetEnabled(true);
   });
+  return true;
 }
 
 void IngameManager::CheckTutorial() {

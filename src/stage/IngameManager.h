@@ -135,7 +135,8 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
 
   // --- Entry points of the bottom UI and the view ---
   void OnClickHintBtn();
-  void OnClickPauseBtn(bool isApplicationPause);
+  // Answers whether the pause popup was opened.
+  bool OnClickPauseBtn(bool isApplicationPause);
   void CheckTutorial();
   void ImageScaleToOriginal();
   void SetBottomUIActive(bool isShow);

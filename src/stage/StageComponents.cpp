@@ -1,6 +1,7 @@
 #include "stage/StageComponents.h"
 
 #include "frame/GlobalManager.h"
+#include "frame/popups/PopupComponents.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
@@ -24,6 +25,8 @@ void RegisterStageComponents() {
     r.Register<BoxCollider2D>("BoxCollider2D");
     // The stage scene carries its own loading overlay.
     RegisterSceneFlowComponents();
+    // And its popup stack.
+    RegisterPopupComponents();
     return true;
   }();
   (void)registered;

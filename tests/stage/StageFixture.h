@@ -196,6 +196,22 @@ class SkinResolver final : public Engine::AssetResolver {
   }
 };
 
+// The stage scene's documents: its own folder, then the popup folder (the scene nests the popup
+// stack).
+class StagePrefabSource final : public Engine::PrefabSource {
+ public:
+  std::optional<Text> Read(std::string_view name) override {
+    for (auto& folder : _folders)
+      if (auto text = folder.Read(name)) return text;
+    return std::nullopt;
+  }
+
+ private:
+  std::vector<Engine::FolderPrefabSource> _folders{
+      Engine::FolderPrefabSource(std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/ingame"),
+      Engine::FolderPrefabSource(std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/popup")};
+};
+
 struct StageScene : ::testing::Test {
   Engine::ScopedApp app;
   std::vector<std::string> requested;       // stage objects asked for, in order
@@ -211,8 +227,7 @@ struct StageScene : ::testing::Test {
     LoadStageTablesOnce();
     Engine::RegisterUiComponents();
     RegisterStageComponents();
-    Engine::Scenes().SetPrefabSource(
-        std::make_shared<Engine::FolderPrefabSource>(std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/ingame"));
+    Engine::Scenes().SetPrefabSource(std::make_shared<StagePrefabSource>());
     Engine::Scenes().SetAssetResolver(std::make_shared<SkinResolver>());
     StageServices s;
     s.loadStageObject = [this](const std::string& name, StageObjectCallback done) {

@@ -12,6 +12,7 @@
 #include "contentgen/ContactSheet.h"
 #include "contentgen/Files.h"
 #include "contentgen/Parallel.h"
+#include "contentgen/PopupArt.h"
 #include "contentgen/Scene.h"
 #include "contentgen/Screens.h"
 #include "contentgen/Sheet.h"
@@ -101,7 +102,8 @@ bool WriteSkin(const GenerateOptions& o) {
   Fonts fonts;
   const std::string ui = o.out + "/Resource/ui", reveal = o.out + "/Resource/colorreveal", touch = o.out + "/Packaged/TouchFeedback";
   return MakeDirs(ui) && MakeDirs(reveal) && MakeDirs(touch) && WriteSheet(ui, "ui_skin", DrawUiSkin(fonts), 1024) &&
-         WriteSheet(reveal, "splash_masks", DrawSplashMasks(), 1024) && WritePng(DrawTouchRing(), touch + "/touch.png");
+         WriteSheet(reveal, "splash_masks", DrawSplashMasks(), 1024) && WritePng(DrawTouchRing(), touch + "/touch.png") &&
+         WritePopupArt(o.out);
 }
 
 bool WriteVideos(const GenerateOptions& o, const ContentPlan& plan, const std::vector<std::string>& music, GenerateReport* report) {

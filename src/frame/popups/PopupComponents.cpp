@@ -1,0 +1,25 @@
+#include "frame/popups/PopupComponents.h"
+
+#include "frame/popups/PopupCI.h"
+#include "frame/popups/PopupDone.h"
+#include "frame/popups/PopupOk.h"
+#include "frame/popups/PopupSingleton.h"
+#include "frame/popups/Popupend.h"
+#include "platform/scene/ComponentRegistry.h"
+
+namespace WenloSoft {
+
+void RegisterPopupComponents() {
+  static const bool registered = [] {
+    auto& r = Engine::ComponentRegistry::Instance();
+    r.Register<PopupSingleton>("PopupSingleton");
+    r.Register<PopupOk>("PopupOk");
+    r.Register<Popupend>("Popupend");
+    r.Register<PopupDone>("PopupDone");
+    r.Register<PopupCI>("PopupCI");
+    return true;
+  }();
+  (void)registered;
+}
+
+}  // namespace WenloSoft

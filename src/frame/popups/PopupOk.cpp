@@ -1,0 +1,62 @@
+#include "frame/popups/PopupOk.h"
+
+#include "data/WLDataRows.h"
+#include "frame/popups/PopupElements.h"
+#include "frame/popups/PopupSingleton.h"
+#include "frame/popups/PopupTexts.h"
+#include "platform/scene/GameObject.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
+
+namespace WenloSoft {
+
+void PopupOk::WenloAwake() {
+  AnimatorPopup::WenloAwake();
+  _textMessage = PopupElements::Find<Engine::Text>(*gameObject(), "_textMessage");
+  _textOK = PopupElements::Find<Engine::Text>(*gameObject(), "_textOK");
+  _butttonOk = PopupElements::Find<Engine::Button>(*gameObject(), "_butttonOk");
+  if (_butttonOk) _butttonOk->onClick.AddListener([this] { OnOk(); });
+  destroyAfterUse = false;
+}
+
+void PopupOk::SetPopupShowType() { _ePopupShowType = E_PopupShowType::NONE_HIDE; }
+
+void PopupOk::Show() {
+  // The OK label is the localized "OK" again for every use (as a string-table label is when it
+  // is enabled); SetText may replace it after the show.
+  PopupTexts::SetLocalLabel(_textOK, WLData_stringtableRow::CONFIRM);
+  AnimatorPopup::Show();
+  _ActionOnOk = {};
+}
+
+PopupOk* PopupOk::Set(std::function<void()> ActionOnOk) {
+  _ActionOnOk = std::move(ActionOnOk);
+  return this;
+}
+
+void PopupOk::SetText(const std::string& strText) { PopupTexts::SetLabel(_textMessage, strText); }
+
+void PopupOk::SetText(const std::string& strText, const std::string& strOKButton) {
+  SetText(strText);
+  PopupTexts::SetLabel(_textOK, strOKButton);
+}
+
+void PopupOk::OnOk() {
+  PopupTexts::PlayEffect("menu_select");
+  if (PopupSingleton* stack = PopupSingleton::InstanceIfAny()) stack->HideImmediately<PopupOk>();
+  // The popup is reused: a copy keeps the action alive while it runs (it may show the popup
+  // again with a new action).
+  if (auto action = _ActionOnOk) action();
+}
+
+void PopupOk::Hide() {
+  PopupTexts::PlayEffect("menu_select");
+  AnimatorPopup::Hide();
+}
+
+void PopupOk::Close() {
+  if (auto action = _ActionOnOk) action();
+  if (PopupSingleton* stack = PopupSingleton::InstanceIfAny()) stack->HideImmediately<PopupOk>();
+}
+
+}  // namespace WenloSoft
