@@ -4,6 +4,7 @@
 #include <fstream>
 #include <string>
 
+#include "PopupCommands.h"
 #include "SampleComponents.h"
 #include "ScriptRunner.h"
 #include "StageCommands.h"
@@ -118,6 +119,7 @@ bool Host::StartFirstScene() {
 int Host::RunScript() {
   ScriptRunner runner(*_app, _scriptedInput);
   AddStageCommands(runner.commands(), _scriptedInput);
+  AddPopupCommands(runner.commands());
   runner.screenshot = [this](const std::string& path) { return _backends->Screenshot(path); };
   return runner.RunFile(_commandLine.scriptPath);
 }

@@ -5,6 +5,7 @@
 
 #include "CommandLine.h"
 #include "Host.h"
+#include "PopupCommands.h"
 #include "ScriptRunner.h"
 #include "StageCommands.h"
 
@@ -25,6 +26,7 @@ int main(int argc, char** argv) {
     Engine::ScriptedInput input;
     WenloSoft::App::ScriptRunner runner(*app, input);
     WenloSoft::App::AddStageCommands(runner.commands(), input);
+    WenloSoft::App::AddPopupCommands(runner.commands());
     std::fputs(runner.commands().HelpText().c_str(), stdout);
     return 0;
   }

@@ -16,7 +16,7 @@ std::function<void(const std::string&)>& Player() {
 
 std::string LocalString(int32_t id) {
   const WLData_stringtableRow* row = WLDataManager::Instance().GetstringtableRow(id);
-  return row ? row->GetLocalString() : std::string();
+  return row ? row->GetLocalString(LocalizationProperties::currentLanguage()) : std::string();
 }
 
 void SetLabel(Engine::Text* label, const std::string& text) {
