@@ -15,6 +15,7 @@
 #include "contentgen/PopupArt.h"
 #include "contentgen/Scene.h"
 #include "contentgen/Screens.h"
+#include "contentgen/StageScreen.h"
 #include "contentgen/Sheet.h"
 #include "contentgen/StageWriter.h"
 #include "contentgen/Tables.h"
@@ -161,7 +162,17 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
   if (!clips.Load(co, error)) return false;
   progress.Tick();
 
-  // Stage pictures, the heart of the pack.
+  // Stage pictures, the heart of the pack. Pieces keep to what the stage screen leaves free.
+  StageScreenLayout screen = FallbackStageScreenLayout(kStageWidth, kStageHeight);
+  if (!o.stageScreen.empty()) {
+    std::string why = "cannot be read";
+    auto text = ReadText(o.stageScreen);
+    auto layout = text ? ReadStageScreenLayout(*text, kStageWidth, kStageHeight, &why) : std::nullopt;
+    if (layout)
+      screen = std::move(*layout);
+    else
+      Engine::Log::Warning(fmt::format("contentgen: stage screen {}: {}; pieces keep to a fallback area", o.stageScreen, why));
+  }
   const std::string resource = o.out + "/Resource";
   progress.Begin("stage pictures", static_cast<int>(plan.pictures.size()));
   std::mutex keepMutex;
@@ -172,6 +183,7 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
     req.mapIndex = map;
     req.theme = plan.pictureTheme.count(map) ? plan.pictureTheme.at(map) : 0;
     req.seed = o.seed;
+    req.screen = &screen;
     StageArt art;
     // A scene whose pieces found no fair places is composed again from another stream.
     bool done = false;
@@ -179,6 +191,7 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
       req.seed = o.seed + static_cast<uint64_t>(attempt) * 1000003u;
       done = ComposeStage(clips, req, &art);
     }
+    if (!done) Engine::Log::Error(fmt::format("contentgen: picture {} found no fair composition in 4 attempts", map));
     done = done && WriteStage(resource, map, art);
     // The contact sheet shows pictures spread over the whole game, one from each stretch.
     const size_t n = plan.pictures.size(), k = kept.size();

@@ -19,6 +19,9 @@ struct GenerateOptions {
   int jobs = 1;
   std::string artRoot = "/usr/share/openclipart";
   std::string contactSheet;   // optional PNG of a few stages
+  // The stage screen document, whose buttons and bar the pieces keep clear of; empty or
+  // unreadable: a fallback area (with a warning when a named file cannot be read).
+  std::string stageScreen;
   std::string ffmpeg = "ffmpeg";
   bool progress = false;
   bool videos = true;

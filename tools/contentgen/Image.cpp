@@ -120,6 +120,13 @@ Image FitInto(const Image& src, int maxW, int maxH, double maxScale) {
   return Scaled(src, k);
 }
 
+Image Mirrored(const Image& src) {
+  Image out(src.Width(), src.Height());
+  for (int y = 0; y < src.Height(); ++y)
+    for (int x = 0; x < src.Width(); ++x) out.At(src.Width() - 1 - x, y) = src.At(x, y);
+  return out;
+}
+
 bool WritePng(const Image& image, const std::string& path) {
   if (image.Empty()) {
     Engine::Log::Error(fmt::format("contentgen: refusing to write an empty picture {}", path));

@@ -77,6 +77,8 @@ void RoundRect(cairo_t* cr, double x, double y, double w, double h, double r);
 // Scales an image to fit inside maxW x maxH (keeping its shape; never enlarges past maxScale).
 Image Scaled(const Image& src, double scale);
 Image FitInto(const Image& src, int maxW, int maxH, double maxScale = 4.0);
+// The image mirrored left to right.
+Image Mirrored(const Image& src);
 
 // PNG files. Opaque images are written without an alpha channel. Answers false and logs on error.
 bool WritePng(const Image& image, const std::string& path);

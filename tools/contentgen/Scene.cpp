@@ -6,9 +6,10 @@
 #include <fmt/format.h>
 
 #include "contentgen/Backdrop.h"
+#include "contentgen/Random.h"
+#include "contentgen/SceneArt.h"
 #include "pack/PieceContrast.h"
 #include "pack/StageRules.h"
-#include "contentgen/Random.h"
 #include "platform/core/Log.h"
 
 namespace Contentgen {
@@ -22,39 +23,11 @@ struct Placed {
   bool shadow = true;
 };
 
-Image Flip(const Image& src) {
-  Image out(src.Width(), src.Height());
-  for (int y = 0; y < src.Height(); ++y)
-    for (int x = 0; x < src.Width(); ++x) out.At(src.Width() - 1 - x, y) = src.At(x, y);
-  return out;
-}
-
-// Blends a drawing's colours toward a colour (haze of distance, camouflage), keeping alpha.
-void TintToward(Image& img, const Color& c, double t) {
-  uint32_t* px = img.Data();
-  for (size_t i = 0, n = static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()); i < n; ++i) {
-    uint32_t p = px[i];
-    double a = p >> 24;
-    if (a == 0) continue;
-    auto ch = [&](int shift, double target) {
-      double v = ((p >> shift) & 255) * (1 - t) + target * a * t;
-      return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
-    };
-    px[i] = (p & 0xff000000u) | (ch(16, c.r) << 16) | (ch(8, c.g) << 8) | ch(0, c.b);
-  }
-}
-
-// Scales a clip so its longest side is `longest` pixels, optionally mirrored.
-Image Sized(const Clip& clip, double longest, bool flip) {
-  double k = longest / std::max(clip.image.Width(), clip.image.Height());
+// The preview of a clip at scale k, for trying places; what is finally drawn is rendered from
+// the vector source at the size chosen.
+Image Preview(const Clip& clip, double k, bool mirrored) {
   Image img = Scaled(clip.image, k);
-  return flip ? Flip(img) : img;
-}
-Image SizedByHeight(const Clip& clip, double height, bool flip) {
-  double k = height / clip.image.Height();
-  if (clip.image.Width() * k > height * 1.8) k = height * 1.8 / clip.image.Width();
-  Image img = Scaled(clip.image, k);
-  return flip ? Flip(img) : img;
+  return mirrored ? Mirrored(img) : img;
 }
 
 void DrawPlaced(cairo_t* cr, const Placed& p) {
@@ -75,19 +48,31 @@ void DrawPlaced(cairo_t* cr, const Placed& p) {
   DrawImage(cr, p.art, p.x, p.y);
 }
 
-// Picks a clip of a role that is not one of the pieces.
-const Clip& PickScenery(const ClipLibrary& lib, ClipRole role, Random& rnd, const std::vector<const Clip*>& reserved) {
+bool Reserved(const std::vector<int>& families, const Clip& c) {
+  return std::find(families.begin(), families.end(), c.family) != families.end();
+}
+
+// A clip of a role whose family is not kept for the pieces; none when every one is.
+const Clip* PickScenery(const ClipLibrary& lib, ClipRole role, Random& rnd, const std::vector<int>& reserved) {
   const auto& list = lib.Of(role);
+  if (list.empty()) return nullptr;
+  const int n = static_cast<int>(list.size());
   for (int tries = 0; tries < 12; ++tries) {
-    const Clip& c = list[static_cast<size_t>(rnd.Int(0, static_cast<int>(list.size()) - 1))];
-    if (std::find(reserved.begin(), reserved.end(), &c) == reserved.end()) return c;
+    const Clip& c = list[static_cast<size_t>(rnd.Int(0, n - 1))];
+    if (!Reserved(reserved, c)) return &c;
   }
-  return list.front();
+  const int start = rnd.Int(0, n - 1);
+  for (int i = 0; i < n; ++i) {
+    const Clip& c = list[static_cast<size_t>((start + i) % n)];
+    if (!Reserved(reserved, c)) return &c;
+  }
+  return nullptr;
 }
 
 // Paints the backdrop and the scenery (everything but pieces and their covers) into `canvas`.
-double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Image& canvas,
-                    const std::vector<const Clip*>& reserved, double density, double propShare = 1.0) {
+// Every drawing stands wholly inside the canvas.
+double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Image& canvas, const std::vector<int>& reserved,
+                    double density, double propShare = 1.0) {
   const int W = canvas.Width(), H = canvas.Height();
   cairo_surface_t* s = canvas.Surface();
   cairo_t* cr = cairo_create(s);
@@ -97,16 +82,26 @@ double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Ima
   const double k = std::min(H / 768.0, W / 1250.0 * 1.5);
   std::vector<Placed> placed;
   auto add = [&](ClipRole role, double depth, double height, bool shadow) {
-    const Clip& c = PickScenery(lib, role, rnd, reserved);
-    double scale = 0.38 + 0.62 * depth;
+    const Clip* c = PickScenery(lib, role, rnd, reserved);
+    const double scale = 0.38 + 0.62 * depth;
+    const bool mirrored = rnd.Chance(0.5);
+    const double baseY = std::min(horizon + depth * (H - horizon) + H * 0.015, H - 3.0);
+    const double xAt = rnd.Unit();
+    if (!c) return;
+    // By height, but never wider than 1.8 times that height.
+    const double want = height * scale * k;
+    double f = want / c->image.Height();
+    if (c->image.Width() * f > want * 1.8) f = want * 1.8 / c->image.Width();
+    const int w = static_cast<int>(std::lround(c->image.Width() * f)), h = static_cast<int>(std::lround(c->image.Height() * f));
+    if (w < 2 || h < 2 || w > W - 4 || baseY - h < 0) return;  // it would be cut by the canvas
     Placed p;
-    p.art = SizedByHeight(c, height * scale * k, rnd.Chance(0.5));
+    p.art = lib.Render(*c, w, h, mirrored);
     // Distance haze: far things take on the sky's colour.
     TintToward(p.art, pal.skyBottom, (1 - depth) * (pal.night ? 0.45 : 0.32));
     if (pal.night) TintToward(p.art, Color::Hex(0x1a2240), 0.35);
-    p.baseY = horizon + depth * (H - horizon) + H * 0.015;
-    p.x = rnd.Range(-p.art.Width() * 0.3, W - p.art.Width() * 0.7);
-    p.y = p.baseY - p.art.Height();
+    p.baseY = baseY;
+    p.x = std::floor(xAt * (W - w));
+    p.y = baseY - h;
     p.shadow = shadow;
     placed.push_back(std::move(p));
   };
@@ -116,9 +111,8 @@ double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Ima
   for (int i = 0; i < mid; ++i)
     add(rnd.Chance(0.6) ? ClipRole::Tree : ClipRole::Building, rnd.Range(0.12, 0.45), rnd.Range(190, 280), true);
   for (int i = 0; i < life; ++i) {
-    double r = rnd.Unit();
-    ClipRole role = r < 0.4 ? ClipRole::Animal : r < 0.7 ? ClipRole::Person : ClipRole::Plant;
-    add(role, rnd.Range(0.25, 0.85), role == ClipRole::Person ? rnd.Range(170, 230) : rnd.Range(110, 170), true);
+    ClipRole role = rnd.Chance(0.55) ? ClipRole::Animal : ClipRole::Plant;
+    add(role, rnd.Range(0.25, 0.85), rnd.Range(110, 170), true);
   }
   // Props: the everyday things a scene is cluttered with, among which the pieces hide.
   int props = static_cast<int>(12 * density * propShare);
@@ -131,106 +125,9 @@ double PaintScenery(const ClipLibrary& lib, const Palette& pal, Random& rnd, Ima
   return horizon;
 }
 
-// What of a piece shows when a cover is drawn in front of it: alpha drawn, alpha hidden, and the
-// bounds of what stays visible (in picture pixels).
-struct Visibility {
-  double drawn = 0, hidden = 0;
-  Rect visible;
-};
-
-Visibility Measure(const Image& art, const Rect& box, const Image* cover, const Rect& coverBox) {
-  Visibility v;
-  int x0 = box.w, y0 = box.h, x1 = -1, y1 = -1;
-  for (int y = 0; y < box.h; ++y)
-    for (int x = 0; x < box.w; ++x) {
-      double a = Image::Alpha(art.At(x, y)) / 255.0;
-      if (a <= 0) continue;
-      double c = 0;
-      int ux = box.x + x - coverBox.x, uy = box.y + y - coverBox.y;
-      if (cover && ux >= 0 && uy >= 0 && ux < cover->Width() && uy < cover->Height()) c = Image::Alpha(cover->At(ux, uy)) / 255.0;
-      v.drawn += a;
-      v.hidden += a * c;
-      if (a * (1 - c) > 0.05) {
-        x0 = std::min(x0, x);
-        y0 = std::min(y0, y);
-        x1 = std::max(x1, x);
-        y1 = std::max(y1, y);
-      }
-    }
-  if (x1 >= 0) v.visible = {box.x + x0, box.y + y0, x1 - x0 + 1, y1 - y0 + 1};
-  return v;
-}
-
-// Smallest visible share of a piece, in pixels of alpha, per level: small is hard, invisible is unfair.
-bool FairToFind(const Visibility& v, PieceLevel level) {
-  const double minVisible = level == PieceLevel::Easy ? 3400 : level == PieceLevel::Hard ? 1300 : 700;
-  return v.drawn - v.hidden >= minVisible && std::min(v.visible.w, v.visible.h) >= kMinPieceSide + 2;
-}
-
-// Straight-alpha RGBA8 bytes of an image, the form the pack's contrast measure reads.
-std::vector<uint8_t> StraightRgba(const Image& img) {
-  std::vector<uint8_t> out(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()) * 4);
-  for (size_t i = 0, n = out.size() / 4; i < n; ++i) {
-    uint32_t p = img.Data()[i];
-    uint32_t a = p >> 24;
-    auto un = [&](int sh) { return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (((p >> sh) & 255) * 255 + a / 2) / a) : 0); };
-    out[i * 4] = un(16);
-    out[i * 4 + 1] = un(8);
-    out[i * 4 + 2] = un(0);
-    out[i * 4 + 3] = static_cast<uint8_t>(a);
-  }
-  return out;
-}
-
-// The contrast `tuffle-pack check` measures for a piece sprite drawn at (x, y) of a plain picture;
-// 0 when it cannot be measured.
-double CheckContrastImpl(const Image& plain, const Image& sprite, int x, int y) {
-  const auto p = StraightRgba(plain), s = StraightRgba(sprite);
-  Pack::RgbaView pv{p, static_cast<uint32_t>(plain.Width()), 0, 0, static_cast<uint32_t>(plain.Width()),
-                    static_cast<uint32_t>(plain.Height())};
-  Pack::RgbaView sv{s, static_cast<uint32_t>(sprite.Width()), 0, 0, static_cast<uint32_t>(sprite.Width()),
-                    static_cast<uint32_t>(sprite.Height())};
-  auto m = Pack::MeasurePieceContrast(pv, sv, x, y);
-  return m ? m->contrast : 0;
-}
-
-double LeastContrastImpl(PieceLevel level) {
+double LeastContrastOf(PieceLevel level) {
   using Pack::StageRules::Tier;
   return Pack::StageRules::MinContrast(level == PieceLevel::Easy ? Tier::Easy : level == PieceLevel::Hard ? Tier::Hard : Tier::VeryHard);
-}
-
-// The piece in plain style with what a cover in front hides cut away (cover given in picture
-// coordinates by its top-left), as its sprite will be.
-Image PlainSprite(const Image& art, const Rect& box, const Image* cover, int coverX, int coverY) {
-  Image grey = art;
-  Desaturate(grey);
-  if (!cover) return grey;
-  for (int y = 0; y < box.h; ++y)
-    for (int x = 0; x < box.w; ++x) {
-      int ux = box.x + x - coverX, uy = box.y + y - coverY;
-      if (ux < 0 || uy < 0 || ux >= cover->Width() || uy >= cover->Height()) continue;
-      double keep = 1 - Image::Alpha(cover->At(ux, uy)) / 255.0;
-      uint32_t p = grey.At(x, y);
-      auto ch = [&](int sh) { return static_cast<uint32_t>(std::lround(((p >> sh) & 255) * keep)); };
-      grey.At(x, y) = (ch(24) << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-    }
-  return grey;
-}
-
-// Blends a piece's colours toward the ground under it by t (0..1), keeping its alpha.
-void Camouflage(Image& art, const Image& base, const Rect& box, double t) {
-  for (int y = 0; y < box.h; ++y)
-    for (int x = 0; x < box.w; ++x) {
-      uint32_t& p = art.At(x, y);
-      double a = p >> 24;
-      if (a == 0) continue;
-      uint32_t u = base.At(std::clamp(box.x + x, 0, base.Width() - 1), std::clamp(box.y + y, 0, base.Height() - 1));
-      auto mix = [&](int sh) {
-        double v = ((p >> sh) & 255) * (1 - t) + ((u >> sh) & 255) / 255.0 * a * t;
-        return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
-      };
-      p = (p & 0xff000000u) | (mix(16) << 16) | (mix(8) << 8) | mix(0);
-    }
 }
 
 struct PieceSlot {
@@ -246,8 +143,8 @@ struct PieceSlot {
 
 }  // namespace
 
-double PieceContrast(const Image& plain, const Image& sprite, int x, int y) { return CheckContrastImpl(plain, sprite, x, y); }
-double LeastContrast(PieceLevel level) { return LeastContrastImpl(level); }
+double PieceContrast(const Image& plain, const Image& sprite, int x, int y) { return CheckContrast(plain, sprite, x, y); }
+double LeastContrast(PieceLevel level) { return LeastContrastOf(level); }
 
 int ThemeCount() { return PaletteCount(); }
 const char* ThemeName(int theme) { return PaletteOf(theme).name; }
@@ -265,15 +162,27 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
   const int W = req.width, H = req.height;
   Random rnd = Random::For(req.seed, "stage", req.mapIndex);
   const Palette& pal = PaletteOf(req.theme);
+  const StageScreenLayout fallback = FallbackStageScreenLayout(W, H);
+  const StageScreenLayout& screen = req.screen ? *req.screen : fallback;
 
-  // 1. Choose 18 distinct drawings for the pieces, mostly everyday things.
-  std::vector<const Clip*> pool;
-  for (const auto& c : lib.Of(ClipRole::Thing)) pool.push_back(&c);
-  for (const auto& c : lib.Of(ClipRole::Animal)) pool.push_back(&c);
-  rnd.Shuffle(pool);
+  // 1. Choose 18 drawings for the pieces, mostly everyday things, no two of one family, and a
+  // few spares for drawings that cannot be placed fairly. Their families are kept out of the
+  // scenery and the covers before anything is painted.
+  std::vector<const Clip*> shuffled, pool;
+  for (const auto& c : lib.Of(ClipRole::Thing)) shuffled.push_back(&c);
+  for (const auto& c : lib.Of(ClipRole::Animal)) shuffled.push_back(&c);
+  rnd.Shuffle(shuffled);
   // Flowers and plants come last: spares for drawings that cannot be placed fairly.
-  for (const auto& c : lib.Of(ClipRole::Plant)) pool.push_back(&c);
+  for (const auto& c : lib.Of(ClipRole::Plant)) shuffled.push_back(&c);
+  std::vector<int> reserved;
   const int total = kEasyPieces + kHardPieces + kVeryHardPieces;
+  const size_t wanted = static_cast<size_t>(total) + 10;
+  for (const Clip* c : shuffled) {
+    if (pool.size() >= wanted) break;
+    if (Reserved(reserved, *c)) continue;
+    pool.push_back(c);
+    reserved.push_back(c->family);
+  }
   if (static_cast<int>(pool.size()) < total) {
     Engine::Log::Error(fmt::format("contentgen: picture {} needs {} distinct drawings, only {} loaded", req.mapIndex, total, pool.size()));
     return false;
@@ -284,7 +193,6 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     int num = lv == PieceLevel::Easy ? i : lv == PieceLevel::Hard ? i - kEasyPieces : i - kEasyPieces - kHardPieces;
     slots.push_back({lv, num, pool[static_cast<size_t>(i)], {}, {}, false, false, false});
   }
-  std::vector<const Clip*> reserved(pool.begin(), pool.begin() + total);
   size_t spare = static_cast<size_t>(total);
 
   // 2. Scenery.
@@ -292,13 +200,23 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
   const double horizon = PaintScenery(lib, pal, rnd, base, reserved, W / 1250.0);
 
   // 3. Place the pieces: large easy ones first, then hard, then very hard; rectangles never
-  // overlap (with a gap), and stay clear of the top edge and the mission bar at the bottom.
+  // overlap (with a gap), and stay where every screen shape shows them, clear of the buttons
+  // and the mission bar.
   const double k = H / 768.0;
-  const int top = static_cast<int>(30 * k), bottom = H - static_cast<int>(104 * k), margin = static_cast<int>(20 * k);
+  const Rect area = screen.visible;
   std::vector<Rect> taken;     // piece boxes and cover boxes: nothing may overlap them
   Image covers(W, H);          // the things drawn in front of covered pieces
+  Image pieceLayer(W, H);      // the pieces placed so far
   cairo_surface_t* coverSurface = covers.Surface();
   cairo_t* coverCr = cairo_create(coverSurface);
+  cairo_surface_t* pieceSurface = pieceLayer.Surface();
+  cairo_t* pieceCr = cairo_create(pieceSurface);
+  auto release = [&] {
+    cairo_destroy(coverCr);
+    cairo_surface_destroy(coverSurface);
+    cairo_destroy(pieceCr);
+    cairo_surface_destroy(pieceSurface);
+  };
   for (auto& slot : slots) {
     double lo = 0, hi = 0;
     switch (slot.level) {
@@ -310,47 +228,46 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
     slot.camouflage = slot.level == PieceLevel::VeryHard;
     bool placedOk = false;
     const bool wantCover = slot.covered;
-    Image art, plainArt;
+    Image art;
     bool flip = false;
     for (int attempt = 0; attempt < 500 && !placedOk; ++attempt) {
       // A hard piece that finds no good cover is hidden by being small in the open instead.
       slot.covered = wantCover && attempt < 300;
       // A drawing that keeps failing (too thin to show enough, too wide to fit) gives its place
       // to a spare one.
-      if (attempt > 0 && attempt % 60 == 0 && spare < pool.size()) {
-        slot.clip = pool[spare++];
-        reserved.push_back(slot.clip);
-      }
+      if (attempt > 0 && attempt % 60 == 0 && spare < pool.size()) slot.clip = pool[spare++];
       // A drawing is scaled afresh every tenth attempt (scaling costs more than trying places);
       // late attempts try a little smaller (to fit) and then a little larger (to show enough).
-      if (attempt % 10 == 0 || attempt % 60 == 0 || art.Empty()) {
+      if (attempt % 10 == 0 || art.Empty()) {
+        const Image& src = slot.clip->image;
         double longest = rnd.Range(lo, hi) * k * (attempt > 420 ? 1.35 : attempt > 250 ? 0.85 : 1.0);
-        flip = rnd.Chance(0.5);
-        art = Sized(*slot.clip, longest, flip);
+        flip = rnd.Chance(0.5) && slot.clip->mirrorable;
+        double f = longest / std::max(src.Width(), src.Height());
         // Thin drawings are scaled up until their short side is fair to find.
-        int shortSide = std::min(art.Width(), art.Height());
-        int minShort = wantCover ? kMinPieceSide + 22 : kMinPieceSide + 6;
-        if (shortSide < minShort) {
-          art = Scaled(slot.clip->image, static_cast<double>(minShort) / std::min(slot.clip->image.Width(), slot.clip->image.Height()));
-          if (flip) art = Flip(art);
-        }
-        plainArt = art;
+        const int minShort = wantCover ? kMinPieceSide + 22 : kMinPieceSide + 6;
+        if (std::min(src.Width(), src.Height()) * f < minShort) f = static_cast<double>(minShort) / std::min(src.Width(), src.Height());
+        art = Preview(*slot.clip, f, flip);
       }
-      art = plainArt;  // camouflage below tints a copy
-      if (art.Width() > W / 4 || art.Height() > (bottom - top) / 2) continue;
+      if (art.Width() > W / 4 || art.Height() > area.h / 2) continue;
       // Things stand on the ground (their foot below the horizon); a few small ones may sit
       // higher up, on roofs and hills.
       const int groundTop = static_cast<int>(horizon) - art.Height() + (slot.level == PieceLevel::Easy ? 30 : 0);
-      const int y0 = std::clamp(attempt < 350 ? groundTop : top, top, bottom - art.Height());
-      Rect box{rnd.Int(margin, W - margin - art.Width()), rnd.Int(y0, bottom - art.Height()), art.Width(), art.Height()};
+      const int y0 = std::clamp(attempt < 350 ? groundTop : area.y, area.y, area.Bottom() - art.Height());
+      Rect box{rnd.Int(area.x, area.Right() - art.Width()), rnd.Int(y0, area.Bottom() - art.Height()), art.Width(), art.Height()};
+      if (!screen.Allows(box)) continue;
       bool clear = std::none_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(box.Inflated(10)); });
       if (!clear) continue;
       Rect coverBox, coverTaken;
       Image coverArt;
+      const Clip* coverClip = nullptr;
+      bool coverFlip = false;
       if (slot.covered) {
         // A plant or thing in front hides a third to a half of the piece from below or a side.
-        const Clip& cc = PickScenery(lib, rnd.Chance(0.7) ? ClipRole::Plant : ClipRole::Thing, rnd, reserved);
-        coverArt = Sized(cc, std::max(box.w, box.h) * rnd.Range(0.9, 1.25), rnd.Chance(0.5));
+        coverClip = PickScenery(lib, rnd.Chance(0.7) ? ClipRole::Plant : ClipRole::Thing, rnd, reserved);
+        if (!coverClip) continue;
+        coverFlip = rnd.Chance(0.5) && coverClip->mirrorable;
+        const double coverLongest = std::max(box.w, box.h) * rnd.Range(0.9, 1.25);
+        coverArt = Preview(*coverClip, coverLongest / std::max(coverClip->image.Width(), coverClip->image.Height()), coverFlip);
         int side = rnd.Int(0, 2);  // 0 from below, 1 from the left, 2 from the right
         double share = rnd.Range(0.35, 0.55);
         int cx = box.x + box.w / 2 - coverArt.Width() / 2, cy = box.y + box.h / 2 - coverArt.Height() / 2;
@@ -361,129 +278,139 @@ bool ComposeStage(const ClipLibrary& lib, const SceneRequest& req, StageArt* out
         Rect tight = coverArt.AlphaBounds();
         Rect coverDrawn{cx + tight.x, cy + tight.y, tight.w, tight.h};
         if (std::any_of(taken.begin(), taken.end(), [&](const Rect& r) { return r.Overlaps(coverDrawn.Inflated(6)); })) continue;
-        if (coverDrawn.x < 0 || coverDrawn.Right() > W || coverDrawn.y < top) continue;
+        // The cover stands wholly in the picture: a cover cut by the edge shows a straight line.
+        if (coverDrawn.x < 0 || coverDrawn.Right() > W || coverDrawn.y < 0 || coverDrawn.Bottom() > H) continue;
         Visibility v = Measure(art, box, &coverArt, coverBox);
         double share2 = v.drawn > 0 ? v.hidden / v.drawn : 1;
         if (share2 < 0.18 || share2 > 0.55 || !FairToFind(v, slot.level)) continue;
         coverTaken = coverDrawn;
       }
       if (!slot.covered && !FairToFind(Measure(art, box, nullptr, {}), slot.level)) continue;
-      // The plain picture around the place as it will be (scenery, covers so far and this
-      // piece's own cover), to measure the piece the way tuffle-pack check will.
+      // The plain picture around the place as it will be (scenery, the pieces and covers so far
+      // and this piece's own cover), to measure the piece the way tuffle-pack check will.
       const int reach = 16 + Pack::kEdgeStep + 2;
       const Rect region = box.Inflated(reach).Intersect({0, 0, W, H});
-      Image local = base.Crop(region);
-      {
+      auto surroundings = [&](const Image& cover) {
+        Image local = base.Crop(region);
         cairo_surface_t* ls = local.Surface();
         cairo_t* lcr = cairo_create(ls);
-        Image coversHere = covers.Crop(region);
-        DrawImage(lcr, coversHere, 0, 0);
-        if (!coverArt.Empty()) DrawImage(lcr, coverArt, coverBox.x - region.x, coverBox.y - region.y);
+        DrawImage(lcr, pieceLayer.Crop(region), 0, 0);
+        DrawImage(lcr, covers.Crop(region), 0, 0);
+        if (!cover.Empty()) DrawImage(lcr, cover, coverBox.x - region.x, coverBox.y - region.y);
         cairo_destroy(lcr);
         cairo_surface_destroy(ls);
-      }
-      Desaturate(local);
-      const double least = LeastContrastImpl(slot.level) * 1.15 + 0.5;  // room for what later covers change
-      auto contrastOf = [&](const Image& a) {
-        Image sprite = PlainSprite(a, box, coverArt.Empty() ? nullptr : &coverArt, coverBox.x, coverBox.y);
-        return CheckContrastImpl(local, sprite, box.x - region.x, box.y - region.y);
+        Desaturate(local);
+        return local;
       };
-      if (slot.camouflage) {
+      // The piece as it will show, camouflaged as far as its level allows, or none when it does
+      // not stand out enough.
+      auto judge = [&](const Image& candidate, const Image& cover, double least) -> std::optional<Image> {
+        const Image local = surroundings(cover);
+        auto contrastOf = [&](const Image& a) {
+          Image sprite = PlainSprite(a, box, cover.Empty() ? nullptr : &cover, coverBox.x, coverBox.y);
+          return CheckContrast(local, sprite, box.x - region.x, box.y - region.y);
+        };
+        if (!slot.camouflage) return contrastOf(candidate) >= least ? std::optional<Image>(candidate) : std::nullopt;
         // As camouflaged as can be while still findable: the strongest blend that keeps the
         // least contrast of its level.
-        bool found = false;
         for (double t : {0.62, 0.5, 0.38, 0.26, 0.14, 0.0}) {
-          Image tinted = art;
+          Image tinted = candidate;
           if (t > 0) Camouflage(tinted, base, box, t);
-          if (contrastOf(tinted) >= least) {
-            art = std::move(tinted);
-            found = true;
-            break;
-          }
+          if (contrastOf(tinted) >= least) return tinted;
         }
-        if (!found) continue;
-      } else if (contrastOf(art) < least) {
+        return std::nullopt;
+      };
+      const double least = LeastContrastOf(slot.level) * 1.15 + 0.5;  // room for what later covers change
+      if (!judge(art, coverArt, least)) continue;
+      // The place is good: draw the piece (and its cover) from the vector source at this size
+      // and judge what will really be shown.
+      const Image finalArt = lib.Render(*slot.clip, box.w, box.h, flip);
+      const Image finalCover = coverClip ? lib.Render(*coverClip, coverArt.Width(), coverArt.Height(), coverFlip) : Image();
+      if (coverClip) {
+        Visibility v = Measure(finalArt, box, &finalCover, coverBox);
+        double share2 = v.drawn > 0 ? v.hidden / v.drawn : 1;
+        if (share2 < 0.15 || share2 > 0.6 || !FairToFind(v, slot.level)) continue;
+      } else if (!FairToFind(Measure(finalArt, box, nullptr, {}), slot.level)) {
         continue;
       }
+      auto shown = judge(finalArt, finalCover, least);
+      if (!shown) continue;
       if (!coverTaken.Empty()) taken.push_back(coverTaken);
-      slot.art = std::move(art);
+      slot.art = std::move(*shown);
       slot.flipped = flip;
       slot.box = box;
       taken.push_back(box);
-      if (!coverArt.Empty()) DrawImage(coverCr, coverArt, coverBox.x, coverBox.y);
+      DrawImage(pieceCr, slot.art, box.x, box.y);
+      if (!finalCover.Empty()) DrawImage(coverCr, finalCover, coverBox.x, coverBox.y);
       placedOk = true;
     }
     if (!placedOk) {
       static const char* kLevelNames[] = {"easy", "hard", "very hard"};
-      Engine::Log::Error(fmt::format("contentgen: no room for {} piece {} of picture {}", kLevelNames[static_cast<int>(slot.level)],
-                                     slot.number, req.mapIndex));
-      cairo_destroy(coverCr);
-      cairo_surface_destroy(coverSurface);
+      Engine::Log::Info(fmt::format("contentgen: no room for {} piece {} of picture {}", kLevelNames[static_cast<int>(slot.level)],
+                                    slot.number, req.mapIndex));
+      release();
       return false;
     }
   }
-  cairo_destroy(coverCr);
-  cairo_surface_destroy(coverSurface);
+  release();
 
-  // 4. The coloured picture: scenery, pieces, covers. The plain one: scenery and covers, grey.
+  std::string names;
+  for (const auto& slot : slots) names += fmt::format(" {}", slot.clip->path);
+  Engine::Log::Info(fmt::format("contentgen: picture {} hides{}", req.mapIndex, names));
+
+  // 4. The coloured picture: scenery, pieces, covers. The plain one: the same, desaturated, so
+  // every thing the player sees in grey is where its colour will come.
   out->colour = base;
   {
     cairo_surface_t* s = out->colour.Surface();
     cairo_t* cr = cairo_create(s);
-    for (const auto& slot : slots) DrawImage(cr, slot.art, slot.box.x, slot.box.y);
+    DrawImage(cr, pieceLayer, 0, 0);
     DrawImage(cr, covers, 0, 0);
     cairo_destroy(cr);
     cairo_surface_destroy(s);
   }
-  out->plain = base;
-  {
-    cairo_surface_t* s = out->plain.Surface();
-    cairo_t* cr = cairo_create(s);
-    DrawImage(cr, covers, 0, 0);
-    cairo_destroy(cr);
-    cairo_surface_destroy(s);
-  }
+  out->plain = out->colour;
   Desaturate(out->plain);
 
-  // 5. Piece sprites: the piece in plain style, minus what the covers hide, trimmed.
+  // 5. Piece sprites: the plain picture's own pixels where the piece shows (its drawing less what
+  // the covers hide), trimmed.
   out->pieces.clear();
   for (const auto& slot : slots) {
-    Image grey = slot.art;
-    Desaturate(grey);
-    Image vis(slot.box.w, slot.box.h);
+    Image mask(slot.box.w, slot.box.h);
     double drawn = 0, visible = 0, diff = 0;
     for (int y = 0; y < slot.box.h; ++y)
       for (int x = 0; x < slot.box.w; ++x) {
-        uint32_t p = grey.At(x, y);
-        double a = p >> 24;
+        const uint32_t p = slot.art.At(x, y);
+        const double a = p >> 24;
         if (a == 0) continue;
-        double c = Image::Alpha(covers.At(slot.box.x + x, slot.box.y + y)) / 255.0;
-        double keep = 1 - c;
+        const double keep = 1 - Image::Alpha(covers.At(slot.box.x + x, slot.box.y + y)) / 255.0;
         drawn += a / 255.0;
-        uint32_t na = static_cast<uint32_t>(std::lround(a * keep));
+        const uint32_t na = static_cast<uint32_t>(std::lround(a * keep));
         if (na == 0) continue;
-        auto ch = [&](int sh) { return static_cast<uint32_t>(std::lround(((p >> sh) & 255) * keep)); };
-        vis.At(x, y) = (na << 24) | (ch(16) << 16) | (ch(8) << 8) | ch(0);
-        double va = na / 255.0;
+        mask.At(x, y) = na << 24;
+        const double va = na / 255.0;
         visible += va;
-        diff += va * std::abs(Luma(p) / (a / 255.0) - Luma(out->plain.At(slot.box.x + x, slot.box.y + y)));
+        diff += va * std::abs(Luma(p) / (a / 255.0) - Luma(base.At(slot.box.x + x, slot.box.y + y)));
       }
-    Rect tight = vis.AlphaBounds(8);
+    Rect tight = mask.AlphaBounds(8);
     PieceArt piece;
     piece.level = slot.level;
     piece.number = slot.number;
     piece.rect = {slot.box.x + tight.x, slot.box.y + tight.y, tight.w, tight.h};
-    piece.sprite = vis.Crop(tight);
-    piece.icon = FitInto(slot.flipped ? Flip(slot.clip->image) : slot.clip->image, 88, 88, 1.0);
+    piece.sprite = CutSprite(out->plain, piece.rect, mask.Crop(tight));
+    const Image& src = slot.clip->image;
+    const double f = std::min(88.0 / src.Width(), 88.0 / src.Height());
+    piece.icon = lib.Render(*slot.clip, static_cast<int>(std::lround(src.Width() * f)), static_cast<int>(std::lround(src.Height() * f)),
+                            slot.flipped);
     piece.coverage = drawn > 0 ? 1 - visible / drawn : 0;
     piece.visibleArea = visible;
     piece.contrast = visible > 0 ? diff / visible : 0;
-    if (CheckContrastImpl(out->plain, piece.sprite, piece.rect.x, piece.rect.y) < LeastContrastImpl(slot.level)) {
-      Engine::Log::Info(fmt::format("contentgen: piece {} of picture {} lost its contrast", slot.number, req.mapIndex));
+    if (tight.w < kMinPieceSide || tight.h < kMinPieceSide) {
+      Engine::Log::Info(fmt::format("contentgen: piece {} of picture {} came out too small", slot.number, req.mapIndex));
       return false;
     }
-    if (tight.w < kMinPieceSide || tight.h < kMinPieceSide) {
-      Engine::Log::Error(fmt::format("contentgen: piece {} of picture {} came out too small", slot.number, req.mapIndex));
+    if (CheckContrast(out->plain, piece.sprite, piece.rect.x, piece.rect.y) < LeastContrastOf(slot.level)) {
+      Engine::Log::Info(fmt::format("contentgen: piece {} of picture {} lost its contrast", slot.number, req.mapIndex));
       return false;
     }
     out->pieces.push_back(std::move(piece));

@@ -1,9 +1,17 @@
 // Composes one stage picture: an illustrated scene (sky, hills, ground, buildings, trees,
-// animals, people, everyday things, placed with depth) with 8 easy, 8 hard and 2 very hard
-// pieces hidden in it. Answers the coloured scene, the plain (desaturated) scene without the
-// pieces, and each piece's plain-style sprite, rectangle and colour icon, with the measured
-// facts that make its difficulty: visible size, how much is covered, contrast to its ground.
-// Used by the stage writer and the contact sheet; pure function of its inputs.
+// animals, everyday things, placed with depth, none cut by the picture's edge) with 8 easy,
+// 8 hard and 2 very hard pieces hidden in it. Answers the coloured scene, the plain picture (the
+// same scene desaturated, pieces included, so that a found thing stays where it was and the
+// colour reveal only colours what the player saw), and each piece's sprite (the plain picture's
+// own pixels where the piece shows), rectangle and colour icon, with the measured facts that
+// make its difficulty: visible size, how much is covered, contrast to its ground.
+//
+// A piece's drawing is used once in its picture: no other drawing there is the same drawing, its
+// mirrored copy or a recoloured one (ClipLibrary families), and scenery never takes a drawing
+// set aside for the pieces. Pieces stay inside what every supported screen shape shows and clear
+// of the stage screen's buttons and mission bar (StageScreen.h). Every drawing is rendered from
+// its vector source at the size it is shown. Used by the stage writer and the contact sheet;
+// pure function of its inputs.
 #pragma once
 
 #include <cstdint>
@@ -12,6 +20,7 @@
 
 #include "contentgen/ClipArt.h"
 #include "contentgen/Image.h"
+#include "contentgen/StageScreen.h"
 
 namespace Contentgen {
 
@@ -46,6 +55,8 @@ struct SceneRequest {
   int theme = 0;   // episode mood (palette, time of day)
   uint64_t seed = 1;
   int width = kStageWidth, height = kStageHeight;
+  // Where the stage screen lets pieces go; none: FallbackStageScreenLayout.
+  const StageScreenLayout* screen = nullptr;
 };
 
 // The contrast of a piece sprite drawn at (x, y) over the plain picture, measured as

@@ -3,6 +3,7 @@
 //
 //   tuffle-contentgen --out ROOT [--tiny|--full] [--seed N] [--tables DIR] [--jobs N]
 //                     [--contact-sheet FILE] [--art DIR] [--ffmpeg PROGRAM] [--no-video]
+//                     [--stage-screen PREFAB]
 #include <unistd.h>
 
 #include <csignal>
@@ -20,7 +21,8 @@ namespace {
 void Usage() {
   std::fputs(
       "usage: tuffle-contentgen --out ROOT [--tiny|--full] [--seed N] [--tables DIR] [--jobs N]\n"
-      "                         [--contact-sheet FILE] [--art DIR] [--ffmpeg PROGRAM] [--no-video]\n",
+      "                         [--contact-sheet FILE] [--art DIR] [--ffmpeg PROGRAM] [--no-video]\n"
+      "                         [--stage-screen PREFAB]\n",
       stderr);
 }
 
@@ -39,6 +41,7 @@ int main(int argc, char** argv) {
   Contentgen::GenerateOptions o;
   o.jobs = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
   o.tablesDir = std::string(TUFFLE_SOURCE_DIR) + "/content/tables";
+  o.stageScreen = std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/ingame/03_Ingame.prefab";
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
@@ -60,10 +63,10 @@ int main(int argc, char** argv) {
       const char* v = value();
       if (!v || !ParseInt(v, 1, 256, &n)) return Usage(), 2;
       o.jobs = static_cast<int>(n);
-    } else if (a == "--tables" || a == "--contact-sheet" || a == "--art" || a == "--ffmpeg") {
+    } else if (a == "--tables" || a == "--contact-sheet" || a == "--art" || a == "--ffmpeg" || a == "--stage-screen") {
       const char* v = value();
       if (!v) return Usage(), 2;
-      (a == "--tables" ? o.tablesDir : a == "--contact-sheet" ? o.contactSheet : a == "--art" ? o.artRoot : o.ffmpeg) = v;
+      (a == "--tables" ? o.tablesDir : a == "--contact-sheet" ? o.contactSheet : a == "--art" ? o.artRoot : a == "--ffmpeg" ? o.ffmpeg : o.stageScreen) = v;
     } else if (a == "--no-video") {
       o.videos = false;
     } else if (a == "--verbose") {

@@ -1,6 +1,8 @@
 // The generated tiny pack: two runs give identical trees whatever the number of jobs, and every
 // stage picture keeps the invariants the stage relies on (every sprite present, rectangles
-// inside the picture and apart, a fair minimum size, pieces that blend into the plain picture,
+// inside the picture and apart, a fair minimum size, a plain picture that is the coloured one in
+// grey with every thing in it, sprites that lie on identical pixels of it, pieces clear of the
+// stage screen's buttons and bar, no two pieces one drawing,
 // difficulty that shows in measured size and contrast). Also the sound configuration.
 #include <gtest/gtest.h>
 #include <spawn.h>
@@ -18,7 +20,9 @@
 #include "contentgen/Generator.h"
 #include "contentgen/Image.h"
 #include "contentgen/Scene.h"
+#include "contentgen/StageScreen.h"
 #include "contentgen/StageWriter.h"
+#include "contentgen/ClipFilter.h"
 #include "contentgen/Tables.h"
 
 namespace fs = std::filesystem;
@@ -28,6 +32,8 @@ namespace Contentgen {
 namespace {
 
 using Engine::Json::Value;
+
+std::string StageScreenPath() { return std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/ingame/03_Ingame.prefab"; }
 
 bool HaveArt() { return fs::is_directory("/usr/share/openclipart/svg") || fs::is_directory("/usr/share/openclipart/png"); }
 
@@ -54,6 +60,7 @@ class TinyPack : public ::testing::Test {
     o.size = PackSize::Tiny;
     o.seed = 42;
     o.tablesDir = base_ + "/tables";
+    o.stageScreen = StageScreenPath();
     o.jobs = jobs;
     GenerateReport report;
     return Generate(o, &report, error);
@@ -179,6 +186,8 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
   ASSERT_TRUE(tables) << err;
   const ContentPlan plan = PlanFrom(*tables);
   ASSERT_FALSE(plan.pictures.empty());
+  auto screen = ReadStageScreenLayout(ReadText(StageScreenPath()).value_or(""), kStageWidth, kStageHeight, &err);
+  ASSERT_TRUE(screen) << err;
   double sumArea[3] = {0, 0, 0}, sumContrast[3] = {0, 0, 0};
   int count[3] = {0, 0, 0};
   for (int map : plan.pictures) {
@@ -199,9 +208,17 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
     ASSERT_EQ(o.h, kStageHeight);
     ASSERT_EQ(colour.Width(), kStageWidth);
     Image plain = tex.Crop(o);
+    // The plain picture is the coloured one in grey, every thing included: the colour reveal
+    // and the clear colour what the player saw, and show nothing that was not there.
     Image plainGrey = colour;
     Desaturate(plainGrey);
+    int worst = 0;
+    for (int y = 0; y < kStageHeight; ++y)
+      for (int x = 0; x < kStageWidth; ++x)
+        for (int sh : {0, 8, 16}) worst = std::max(worst, std::abs(int((plain.At(x, y) >> sh) & 255) - int((plainGrey.At(x, y) >> sh) & 255)));
+    EXPECT_LE(worst, 1) << "the plain picture differs from the coloured one in grey";
     std::vector<Piece> pieces;
+    std::vector<LookSignature> looks;
     const char* tags[] = {"e", "h", "vh"};
     const int counts[] = {kEasyPieces, kHardPieces, kVeryHardPieces};
     for (int lv = 0; lv < 3; ++lv) {
@@ -216,26 +233,24 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
         EXPECT_EQ(sprites[p.name].w, p.rect.w) << p.name;
         EXPECT_EQ(sprites[p.name].h, p.rect.h) << p.name;
         EXPECT_TRUE(p.rect.x >= 0 && p.rect.y >= 0 && p.rect.Right() <= kStageWidth && p.rect.Bottom() <= kStageHeight) << p.name;
+        EXPECT_TRUE(screen->Allows(p.rect)) << p.name << " lies under a button or the bar, or outside what a screen shows";
         EXPECT_GE(std::min(p.rect.w, p.rect.h), kMinPieceSide) << p.name;
-        // Measure the piece over the plain picture, and check it blends: drawn over the plain
-        // picture it gives the grey of the coloured picture there.
+        // The sprite lies on identical pixels: drawn over the plain picture it changes nothing,
+        // so a find leaves the thing in place.
         Image sprite = tex.Crop(sprites[p.name]);
-        double diff = 0, blendErr = 0;
+        double changed = 0;
         for (int y = 0; y < p.rect.h; ++y)
           for (int x = 0; x < p.rect.w; ++x) {
             uint32_t s = sprite.At(x, y), b = plain.At(p.rect.x + x, p.rect.y + y);
             double a = Image::Alpha(s) / 255.0;
-            double over = Luma(s) + Luma(b) * (1 - a);
-            blendErr += std::abs(over - Luma(plainGrey.At(p.rect.x + x, p.rect.y + y)));
-            if (a <= 0) continue;
+            changed = std::max(changed, std::abs(Luma(s) + Luma(b) * (1 - a) - Luma(b)));
             p.area += a;
-            diff += a * std::abs(Luma(s) / a - Luma(b));
           }
-        p.contrast = p.area > 0 ? diff / p.area : 0;
-        EXPECT_LT(blendErr / (p.rect.w * p.rect.h), 4.0) << p.name << " does not blend into the plain picture";
-        EXPECT_GE(PieceContrast(plain, sprite, p.rect.x, p.rect.y), LeastContrast(static_cast<PieceLevel>(lv)))
-            << p.name << " would fail tuffle-pack check";
+        EXPECT_LE(changed, 1.5) << p.name << " changes the plain picture it is drawn over";
+        p.contrast = PieceContrast(plain, sprite, p.rect.x, p.rect.y);
+        EXPECT_GE(p.contrast, LeastContrast(static_cast<PieceLevel>(lv))) << p.name << " would fail tuffle-pack check";
         EXPECT_GT(p.area, kMinPieceSide * kMinPieceSide * 0.4) << p.name << " is hidden almost entirely";
+        looks.push_back(SignatureOf(tex.Crop(sprites[p.name + "_a"])));
         pieces.push_back(p);
         sumArea[lv] += p.area;
         sumContrast[lv] += p.contrast;
@@ -243,8 +258,10 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
       }
     }
     for (size_t i = 0; i < pieces.size(); ++i)
-      for (size_t j = i + 1; j < pieces.size(); ++j)
+      for (size_t j = i + 1; j < pieces.size(); ++j) {
         EXPECT_FALSE(pieces[i].rect.Overlaps(pieces[j].rect)) << pieces[i].name << " overlaps " << pieces[j].name;
+        EXPECT_GE(LookDistance(looks[i], looks[j]), kSameLook) << pieces[i].name << " and " << pieces[j].name << " are one drawing";
+      }
   }
   // Difficulty is measured, not declared: easy pieces show the most, very hard ones the least
   // and with the least contrast.
