@@ -41,6 +41,8 @@ inline constexpr int32_t CONSENT_TEXT = 90029;
 inline constexpr int32_t HINT = 90030;
 inline constexpr int32_t TUTORIAL_FIND = 90031;
 inline constexpr int32_t STAGE_CLEAR = 90032;
+// The stage screen's start banner (bound by its label in 03_Ingame).
+inline constexpr int32_t START_BANNER = 90033;
 inline constexpr int32_t GPGS_CONNECT_FAIL = 90042;
 inline constexpr int32_t GPGS_LOAD_FAIL = 90044;
 
@@ -88,10 +90,10 @@ inline constexpr int32_t LANGUAGE_TR = 17507;
 inline constexpr int32_t GET_WALLPAPER = 18002;
 
 // Every id above: the string table must hold each of them.
-inline constexpr std::array<int32_t, 71> REQUIRED = {
+inline constexpr std::array<int32_t, 72> REQUIRED = {
     90001, 90002, 90003, 90004, 90005, 90006, 90007, 90008, 90009, 90010, 90011, 90012,
     90013, 90014, 90015, 90016, 90017, 90018, 90019, 90020, 90021, 90022, 90023, 90024,
-    90025, 90026, 90027, 90028, 90029, 90030, 90031, 90032, 90042, 90044, 12001, 12002,
+    90025, 90026, 90027, 90028, 90029, 90030, 90031, 90032, 90033, 90042, 90044, 12001, 12002,
     12003, 12004, 12005, 12006, 12007, 12008, 12009, 12010, 12011, 12012, 12013, 12014,
     12015, 12016, 12017, 12018, 12019, 12020, 12021, 12022, 12023, 12024, 17006, 17007,
     17008, 17009, 17500, 17501, 17502, 17503, 17504, 17505, 17506, 17507, 18002};
