@@ -21,46 +21,59 @@ struct WordGroup {
 
 const std::vector<WordGroup>& BlockedWords() {
   static const std::vector<WordGroup> groups = {
-      {"a weapon",
-       {"gun", "pistol", "rifle", "revolver", "shotgun", "sword", "sabre", "saber", "dagger", "knife", "knives",
-        "weapon", "bomb", "grenade", "missile", "cannon", "bullet", "ammo", "ammunition", "bayonet", "crossbow",
-        "military", "army", "soldier", "war", "warship", "tank", "spear", "axe", "blood", "skull", "dead", "death",
-        "zombie", "devil", "demon", "gallows", "hunter", "hunting", "cartridge", "mine", "landmine", "handgun",
-        "uzi", "ak", "machete", "katana", "shuriken", "nunchaku"}},
+      {"a weapon", {"gun",      "pistol",  "rifle",   "revolver", "shotgun",    "sword",    "sabre",
+                    "saber",    "dagger",  "knife",   "knives",   "weapon",     "bomb",     "grenade",
+                    "missile",  "cannon",  "bullet",  "ammo",     "ammunition", "bayonet",  "crossbow",
+                    "military", "army",    "soldier", "war",      "warship",    "tank",     "spear",
+                    "axe",      "blood",   "skull",   "dead",     "death",      "zombie",   "devil",
+                    "demon",    "gallows", "hunter",  "hunting",  "cartridge",  "mine",     "landmine",
+                    "handgun",  "uzi",     "ak",      "machete",  "katana",     "shuriken", "nunchaku"}},
       {"nudity or a suggestive subject",
-       {"nude", "naked", "nudity", "sexy", "sex", "erotic", "bikini", "lingerie", "underwear", "bra", "panties",
-        "pantyhose", "stocking", "stockings", "pinup", "topless", "breast", "breasts", "boob", "boobs", "butt",
-        "bum", "buttocks", "thong", "swimsuit", "bathing", "stripper", "seductive", "kiss", "kissing", "lips",
-        "woman", "women", "girl", "lady", "man", "men", "boy", "person", "people", "body", "bodypart"}},
+       {"nude",     "naked",     "nudity", "sexy",     "sex",       "erotic",   "bikini",
+        "lingerie", "underwear", "bra",    "panties",  "pantyhose", "stocking", "stockings",
+        "pinup",    "topless",   "breast", "breasts",  "boob",      "boobs",    "butt",
+        "bum",      "buttocks",  "thong",  "swimsuit", "bathing",   "stripper", "seductive",
+        "kiss",     "kissing",   "lips",   "woman",    "women",     "girl",     "lady",
+        "man",      "men",       "boy",    "person",   "people",    "body",     "bodypart"}},
       {"alcohol, smoking or drugs",
-       {"beer", "wine", "alcohol", "vodka", "whisky", "whiskey", "cocktail", "champagne", "martini", "liquor",
-        "booze", "drunk", "cigarette", "cigar", "smoking", "smoke", "tobacco", "pipe", "drug", "drugs", "syringe",
-        "pill", "pills", "marijuana", "cannabis"}},
+       {"beer",   "wine",  "alcohol", "vodka",     "whisky", "whiskey",   "cocktail", "champagne", "martini",
+        "liquor", "booze", "drunk",   "cigarette", "cigar",  "smoking",   "smoke",    "tobacco",   "pipe",
+        "drug",   "drugs", "syringe", "pill",      "pills",  "marijuana", "cannabis"}},
       {"a brand or a logo",
-       {"logo", "logos", "brand", "trademark", "emblem", "badge", "mascot", "tux", "ubuntu", "debian", "linux",
-        "gnome", "kde", "firefox", "mozilla", "windows", "microsoft", "google", "android", "apple_inc", "coca",
-        "cola", "pepsi", "mcdonalds", "nike", "adidas", "ford", "ferrari", "volkswagen", "vw", "bmw", "mercedes",
-        "toyota", "honda", "porsche", "jeep", "harley", "hummer", "lego", "disney", "mickey", "pokemon",
-        "pikachu", "mario", "sony", "nintendo", "playstation", "xbox", "ipod", "iphone", "ikea", "starbucks",
-        "heinz", "nutella", "wikipedia", "openclipart", "inkscape", "fedora", "python", "java"}},
+       {"logo",       "logos",   "brand",     "trademark", "emblem",      "badge",     "mascot",
+        "tux",        "ubuntu",  "debian",    "linux",     "gnome",       "kde",       "firefox",
+        "mozilla",    "windows", "microsoft", "google",    "android",     "apple_inc", "coca",
+        "cola",       "pepsi",   "mcdonalds", "nike",      "adidas",      "ford",      "ferrari",
+        "volkswagen", "vw",      "bmw",       "mercedes",  "toyota",      "honda",     "porsche",
+        "jeep",       "harley",  "hummer",    "lego",      "disney",      "mickey",    "pokemon",
+        "pikachu",    "mario",   "sony",      "nintendo",  "playstation", "xbox",      "ipod",
+        "iphone",     "ikea",    "starbucks", "heinz",     "nutella",     "wikipedia", "openclipart",
+        "inkscape",   "fedora",  "python",    "java"}},
       {"letters, digits or words",
-       {"text", "letter", "letters", "alphabet", "abc", "word", "words", "font", "typography", "type", "sign",
-        "signs", "signboard", "banner", "poster", "label", "sticker", "book", "books", "newspaper", "magazine",
-        "calendar", "card", "cards", "menu", "ticket", "note", "message", "caption", "number", "numbers", "digit",
-        "digits", "clock", "clocks", "watch", "keyboard", "calculator", "money", "coin", "dollar", "euro",
-        "banknote", "cash", "flag", "flags", "map", "shirt", "tshirt", "jersey", "plate", "licence", "license",
-        "graffiti", "speech", "callout", "price", "tag", "sale", "shop", "store", "supermarket", "restaurant",
-        "hotel", "bank", "school", "police", "hospital", "station", "pub", "bar", "cafe", "cinema", "theater",
-        "theatre", "scoreboard", "score", "chalkboard", "blackboard", "whiteboard", "screen", "monitor",
-        "computer", "phone", "telephone", "remote", "dice", "domino", "calligraphy", "kanji", "hiragana",
-        "arabic", "chinese", "japanese", "greek", "hebrew", "cyrillic", "icon", "button", "stamp", "postcard",
-        "envelope", "mail", "letterbox", "mailbox", "certificate", "diploma", "award", "trophy", "medal", "box",
-        "package", "parcel", "tin", "diagram", "chart", "graph", "instruction", "instructions",
-        "infographic", "schematic", "scheme", "list", "task", "recipe", "receipt", "form", "document", "page", "bottle", "jar", "carton", "packet", "cereal", "ketchup", "soda"}},
+       {"text",        "letter",     "letters",    "alphabet", "abc",         "word",        "words",
+        "font",        "typography", "type",       "sign",     "signs",       "signboard",   "banner",
+        "poster",      "label",      "sticker",    "book",     "books",       "newspaper",   "magazine",
+        "calendar",    "card",       "cards",      "menu",     "ticket",      "note",        "message",
+        "caption",     "number",     "numbers",    "digit",    "digits",      "clock",       "clocks",
+        "watch",       "keyboard",   "calculator", "money",    "coin",        "dollar",      "euro",
+        "banknote",    "cash",       "flag",       "flags",    "map",         "shirt",       "tshirt",
+        "jersey",      "plate",      "licence",    "license",  "graffiti",    "speech",      "callout",
+        "price",       "tag",        "sale",       "shop",     "store",       "supermarket", "restaurant",
+        "hotel",       "bank",       "school",     "police",   "hospital",    "station",     "pub",
+        "bar",         "cafe",       "cinema",     "theater",  "theatre",     "scoreboard",  "score",
+        "chalkboard",  "blackboard", "whiteboard", "screen",   "monitor",     "computer",    "phone",
+        "telephone",   "remote",     "dice",       "domino",   "calligraphy", "kanji",       "hiragana",
+        "arabic",      "chinese",    "japanese",   "greek",    "hebrew",      "cyrillic",    "icon",
+        "button",      "stamp",      "postcard",   "envelope", "mail",        "letterbox",   "mailbox",
+        "certificate", "diploma",    "award",      "trophy",   "medal",       "box",         "package",
+        "parcel",      "tin",        "diagram",    "chart",    "graph",       "instruction", "instructions",
+        "infographic", "schematic",  "scheme",     "list",     "task",        "recipe",      "receipt",
+        "form",        "document",   "page",       "bottle",   "jar",         "carton",      "packet",
+        "cereal",      "ketchup",    "soda"}},
       {"a religious or political symbol",
-       {"church", "cross", "crucifix", "mosque", "temple", "synagogue", "religion", "religious", "jesus", "christ",
-        "bible", "koran", "quran", "buddha", "angel", "saint", "pope", "nazi", "swastika", "communist", "election",
-        "vote", "protest"}},
+       {"church", "cross",  "crucifix", "mosque",    "temple",   "synagogue", "religion", "religious",
+        "jesus",  "christ", "bible",    "koran",     "quran",    "buddha",    "angel",    "saint",
+        "pope",   "nazi",   "swastika", "communist", "election", "vote",      "protest"}},
   };
   return groups;
 }
@@ -68,23 +81,49 @@ const std::vector<WordGroup>& BlockedWords() {
 // Folders never used, whatever the file: people (no person subjects), weapons, drinks for
 // adults, and every folder whose drawings carry writing.
 constexpr std::string_view kBlockedFolders[] = {
-    "people",  "tools/weapons", "food/beverages/alcohol", "transportation/vehicles/hummers", "education",
-    "signs_and_symbols", "logos", "computer", "office", "recreation/religion", "recreation/games",
-    "transportation/roadsigns", "transportation/aiga-symbols", "unsorted/duplicates", "special", "buttons",
+    "people",
+    "tools/weapons",
+    "food/beverages/alcohol",
+    "transportation/vehicles/hummers",
+    "education",
+    "signs_and_symbols",
+    "logos",
+    "computer",
+    "office",
+    "recreation/religion",
+    "recreation/games",
+    "transportation/roadsigns",
+    "transportation/aiga-symbols",
+    "unsorted/duplicates",
+    "special",
+    "buttons",
 };
 
 // Markers of writing and of raster content in an SVG source (lower-cased): text elements, text
 // converted to outlines by Inkscape (its groups keep their text ids and labels), fonts, and
 // embedded bitmaps (blurred at any size, often photographs or logos).
 constexpr std::string_view kWritingMarkers[] = {
-    "<text", "<tspan", "<flowroot", "<flowpara", "<flowregion", "font-family", "aria-label=", "id=\"text",
-    "id=\"flowroot", "id=\"tspan", "sodipodi:role=\"line\"", "inkscape:label=\"text", "<font", "<glyph",
+    "<text",
+    "<tspan",
+    "<flowroot",
+    "<flowpara",
+    "<flowregion",
+    "font-family",
+    "aria-label=",
+    "id=\"text",
+    "id=\"flowroot",
+    "id=\"tspan",
+    "sodipodi:role=\"line\"",
+    "inkscape:label=\"text",
+    "<font",
+    "<glyph",
 };
 constexpr std::string_view kRasterMarkers[] = {"<image", "data:image/"};
 
 std::string Lower(std::string_view s) {
   std::string out(s);
-  std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+  std::transform(out.begin(), out.end(), out.begin(),
+                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
@@ -120,7 +159,8 @@ void AddTagTexts(const std::string& lower, std::string_view tag, std::set<std::s
 std::optional<std::string> RejectReason(std::string_view relPath, std::string_view source) {
   const std::string path = Lower(relPath);
   for (std::string_view folder : kBlockedFolders)
-    if (path.compare(0, folder.size(), folder) == 0 && (path.size() == folder.size() || path[folder.size()] == '/'))
+    if (path.compare(0, folder.size(), folder) == 0 &&
+        (path.size() == folder.size() || path[folder.size()] == '/'))
       return fmt::format("folder {} is not for everyone's pictures", folder);
   std::set<std::string> words;
   AddWords(path, words);

@@ -30,9 +30,9 @@ bool LooksCutStraight(const Image& trimmed);
 
 struct LookSignature {
   static constexpr int kCells = 12;
-  double aspect = 1;                              // width / height of the drawn area
-  std::array<float, kCells * kCells> cover{};     // share of each cell drawn, 0..1
-  std::array<float, kCells * kCells> grey{};      // mean grey of each cell's drawn part, 0..1
+  double aspect = 1;                           // width / height of the drawn area
+  std::array<float, kCells * kCells> cover{};  // share of each cell drawn, 0..1
+  std::array<float, kCells * kCells> grey{};   // mean grey of each cell's drawn part, 0..1
 };
 
 LookSignature SignatureOf(const Image& trimmed);

@@ -15,7 +15,9 @@ std::vector<uint8_t> StraightRgba(const Image& img) {
   for (size_t i = 0, n = out.size() / 4; i < n; ++i) {
     uint32_t p = img.Data()[i];
     uint32_t a = p >> 24;
-    auto un = [&](int sh) { return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (((p >> sh) & 255) * 255 + a / 2) / a) : 0); };
+    auto un = [&](int sh) {
+      return static_cast<uint8_t>(a ? std::min<uint32_t>(255, (((p >> sh) & 255) * 255 + a / 2) / a) : 0);
+    };
     out[i * 4] = un(16);
     out[i * 4 + 1] = un(8);
     out[i * 4 + 2] = un(0);
@@ -46,7 +48,8 @@ void Camouflage(Image& art, const Image& base, const Rect& box, double t) {
       uint32_t& p = art.At(x, y);
       double a = p >> 24;
       if (a == 0) continue;
-      uint32_t u = base.At(std::clamp(box.x + x, 0, base.Width() - 1), std::clamp(box.y + y, 0, base.Height() - 1));
+      uint32_t u =
+          base.At(std::clamp(box.x + x, 0, base.Width() - 1), std::clamp(box.y + y, 0, base.Height() - 1));
       auto mix = [&](int sh) {
         double v = ((p >> sh) & 255) * (1 - t) + ((u >> sh) & 255) / 255.0 * a * t;
         return static_cast<uint32_t>(std::lround(std::clamp(v, 0.0, a)));
@@ -64,7 +67,8 @@ Visibility Measure(const Image& art, const Rect& box, const Image* cover, const 
       if (a <= 0) continue;
       double c = 0;
       int ux = box.x + x - coverBox.x, uy = box.y + y - coverBox.y;
-      if (cover && ux >= 0 && uy >= 0 && ux < cover->Width() && uy < cover->Height()) c = Image::Alpha(cover->At(ux, uy)) / 255.0;
+      if (cover && ux >= 0 && uy >= 0 && ux < cover->Width() && uy < cover->Height())
+        c = Image::Alpha(cover->At(ux, uy)) / 255.0;
       v.drawn += a;
       v.hidden += a * c;
       if (a * (1 - c) > 0.05) {
@@ -85,10 +89,10 @@ bool FairToFind(const Visibility& v, PieceLevel level) {
 
 double CheckContrast(const Image& plain, const Image& sprite, int x, int y) {
   const auto p = StraightRgba(plain), s = StraightRgba(sprite);
-  Pack::RgbaView pv{p, static_cast<uint32_t>(plain.Width()), 0, 0, static_cast<uint32_t>(plain.Width()),
-                    static_cast<uint32_t>(plain.Height())};
-  Pack::RgbaView sv{s, static_cast<uint32_t>(sprite.Width()), 0, 0, static_cast<uint32_t>(sprite.Width()),
-                    static_cast<uint32_t>(sprite.Height())};
+  Pack::RgbaView pv{p, static_cast<uint32_t>(plain.Width()), 0,
+                    0, static_cast<uint32_t>(plain.Width()), static_cast<uint32_t>(plain.Height())};
+  Pack::RgbaView sv{s, static_cast<uint32_t>(sprite.Width()), 0,
+                    0, static_cast<uint32_t>(sprite.Width()), static_cast<uint32_t>(sprite.Height())};
   auto m = Pack::MeasurePieceContrast(pv, sv, x, y);
   return m ? m->contrast : 0;
 }

@@ -75,20 +75,24 @@ class Walker {
     const Vec delta = Pair(rect, "sizeDelta", {100, 100});
     Vec scale = Pair(rect, "scale", {1, 1});
     if (name == "hide_picture") scale = {scale.x * _view.pictureScale, scale.y * _view.pictureScale};
-    const Vec lo{parentLocal.min.x + parentLocal.size.x * aMin.x, parentLocal.min.y + parentLocal.size.y * aMin.y};
-    const Vec hi{parentLocal.min.x + parentLocal.size.x * aMax.x, parentLocal.min.y + parentLocal.size.y * aMax.y};
+    const Vec lo{parentLocal.min.x + parentLocal.size.x * aMin.x,
+                 parentLocal.min.y + parentLocal.size.y * aMin.y};
+    const Vec hi{parentLocal.min.x + parentLocal.size.x * aMax.x,
+                 parentLocal.min.y + parentLocal.size.y * aMax.y};
     const Vec size{hi.x - lo.x + delta.x, hi.y - lo.y + delta.y};
     const Vec at{lo.x + (hi.x - lo.x) * pivot.x + pos.x, lo.y + (hi.y - lo.y) * pivot.y + pos.y};
     Affine self{parent.Apply(at), {parent.scale.x * scale.x, parent.scale.y * scale.y}};
     const Box local{{-size.x * pivot.x, -size.y * pivot.y}, size};
     const Vec c0 = self.Apply(local.min), c1 = self.Apply({local.min.x + size.x, local.min.y + size.y});
-    const Box onCanvas{{std::min(c0.x, c1.x), std::min(c0.y, c1.y)}, {std::abs(c1.x - c0.x), std::abs(c1.y - c0.y)}};
+    const Box onCanvas{{std::min(c0.x, c1.x), std::min(c0.y, c1.y)},
+                       {std::abs(c1.x - c0.x), std::abs(c1.y - c0.y)}};
     if (name == "orignal_image_hide") {
       picture = onCanvas;
       havePicture = true;
     }
     const bool picturePart = underPicture || name == "hide_picture";
-    if (!picturePart && (name == "_goHideBg" || HasComponent(element, "Button"))) areas.push_back({name, onCanvas});
+    if (!picturePart && (name == "_goHideBg" || HasComponent(element, "Button")))
+      areas.push_back({name, onCanvas});
     Children(element, self, local, picturePart);
   }
 
@@ -113,13 +117,15 @@ Rect ToPicture(const Box& b, const Box& picture, int width, int height) {
   const double top = picture.min.y + picture.size.y;
   const double y0 = (top - (b.min.y + b.size.y)) * ky, y1 = (top - b.min.y) * ky;
   const int ix0 = static_cast<int>(std::floor(x0)), iy0 = static_cast<int>(std::floor(y0));
-  return Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) - ix0, static_cast<int>(std::ceil(y1)) - iy0}.Intersect({0, 0, width, height});
+  return Rect{ix0, iy0, static_cast<int>(std::ceil(x1)) - ix0, static_cast<int>(std::ceil(y1)) - iy0}
+      .Intersect({0, 0, width, height});
 }
 
 }  // namespace
 
 bool StageScreenLayout::Allows(const Rect& piece) const {
-  if (piece.x < visible.x || piece.y < visible.y || piece.Right() > visible.Right() || piece.Bottom() > visible.Bottom())
+  if (piece.x < visible.x || piece.y < visible.y || piece.Right() > visible.Right() ||
+      piece.Bottom() > visible.Bottom())
     return false;
   return std::none_of(keepOut.begin(), keepOut.end(), [&](const Area& a) { return a.rect.Overlaps(piece); });
 }
@@ -152,7 +158,8 @@ std::optional<StageScreenLayout> ReadStageScreenLayout(std::string_view prefabTe
     for (const auto& c : *components) {
       if (!c.is_object() || c.value("type", "") != "CanvasScaler") continue;
       reference = Pair(c, "referenceResolution", reference);
-      if (auto m = c.find("matchWidthOrHeight"); m != c.end() && m->is_number()) match = std::clamp(m->get<double>(), 0.0, 1.0);
+      if (auto m = c.find("matchWidthOrHeight"); m != c.end() && m->is_number())
+        match = std::clamp(m->get<double>(), 0.0, 1.0);
     }
   if (reference.x <= 0 || reference.y <= 0) {
     *error = "the canvas scaler has no usable reference resolution";
@@ -161,11 +168,13 @@ std::optional<StageScreenLayout> ReadStageScreenLayout(std::string_view prefabTe
 
   StageScreenLayout layout;
   layout.visible = {0, 0, width, height};
-  const std::pair<const char*, double> shapes[] = {{"4:3", 4.0 / 3}, {"16:10", 1.6}, {"16:9", 16.0 / 9}, {"2:1", 2.0}, {"13:6", 13.0 / 6}};
+  const std::pair<const char*, double> shapes[] = {
+      {"4:3", 4.0 / 3}, {"16:10", 1.6}, {"16:9", 16.0 / 9}, {"2:1", 2.0}, {"13:6", 13.0 / 6}};
   for (const auto& [shape, aspect] : shapes) {
     // A screen of the reference height and this shape, in canvas units.
     const Vec screen{aspect * reference.y, reference.y};
-    const double factor = std::exp((1 - match) * std::log(screen.x / reference.x) + match * std::log(screen.y / reference.y));
+    const double factor =
+        std::exp((1 - match) * std::log(screen.x / reference.x) + match * std::log(screen.y / reference.y));
     const Vec canvasSize{screen.x / factor, screen.y / factor};
     for (bool fitted : {false, true}) {
       View view{fmt::format("{}{}", shape, fitted ? " fitted" : ""), canvasSize, 1};
@@ -180,11 +189,13 @@ std::optional<StageScreenLayout> ReadStageScreenLayout(std::string_view prefabTe
         double k = 1;
         if (aspect > 2.1666667) k = 2.1666667 / aspect;
         if (aspect < 1.3333334) k = aspect / 1.3333334;
-        view.pictureScale = std::max(canvasSize.x / probe.picture.size.x, canvasSize.y / probe.picture.size.y) * k;
+        view.pictureScale =
+            std::max(canvasSize.x / probe.picture.size.x, canvasSize.y / probe.picture.size.y) * k;
       }
       Walker walker(view);
       walker.Children(*canvas, {}, {{0, 0}, canvasSize}, false);
-      layout.visible = layout.visible.Intersect(ToPicture({{0, 0}, canvasSize}, walker.picture, width, height));
+      layout.visible =
+          layout.visible.Intersect(ToPicture({{0, 0}, canvasSize}, walker.picture, width, height));
       for (const auto& [element, box] : walker.areas) {
         Rect r = ToPicture(box, walker.picture, width, height);
         if (!r.Empty()) layout.keepOut.push_back({element, view.shape, r});

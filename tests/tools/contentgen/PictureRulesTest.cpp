@@ -83,7 +83,8 @@ TEST(ClipFilter, OneDrawingCopiedMirroredOrRecolouredLooksTheSame) {
     }
   Image recolour = a;
   for (int i = 0; i < 80 * 60; ++i)
-    if (recolour.Data()[i]) recolour.Data()[i] = recolour.Data()[i] == 0xff2050a0u ? 0xff3a6ab4u : 0xffd0b030u;
+    if (recolour.Data()[i])
+      recolour.Data()[i] = recolour.Data()[i] == 0xff2050a0u ? 0xff3a6ab4u : 0xffd0b030u;
   Image other(80, 60);  // another drawing of the same size: a ring
   for (int y = 0; y < 60; ++y)
     for (int x = 0; x < 80; ++x) {
@@ -95,7 +96,8 @@ TEST(ClipFilter, OneDrawingCopiedMirroredOrRecolouredLooksTheSame) {
   EXPECT_LT(LookDistance(sa, SignatureOf(Mirrored(a))), kSameLook);
   EXPECT_LT(LookDistance(sa, SignatureOf(recolour)), kSameLook);
   EXPECT_GT(LookDistance(sa, SignatureOf(other)), kSameLook);
-  EXPECT_GT(LookDistance(sa, SignatureOf(Scaled(a, 0.5).Crop({0, 0, 40, 20}))), kSameLook) << "other proportions";
+  EXPECT_GT(LookDistance(sa, SignatureOf(Scaled(a, 0.5).Crop({0, 0, 40, 20}))), kSameLook)
+      << "other proportions";
 }
 
 TEST(ClipArt, RendersTheWholeDrawingFromItsSourceAtTheSizeAsked) {
@@ -103,8 +105,10 @@ TEST(ClipArt, RendersTheWholeDrawingFromItsSourceAtTheSizeAsked) {
   MakeDirs(dir);
   // A red bar that reaches past the page on both sides, over a blue disc.
   const std::string path = dir + "/bar.svg";
-  WriteText(path, "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
-                  "<circle cx='50' cy='50' r='30' fill='#22c'/><rect x='-20' y='40' width='140' height='20' fill='#c22'/></svg>");
+  WriteText(path,
+            "<svg xmlns='http://www.w3.org/2000/svg' width='100' height='100'>"
+            "<circle cx='50' cy='50' r='30' fill='#22c'/><rect x='-20' y='40' width='140' height='20' "
+            "fill='#c22'/></svg>");
   std::string why;
   Clip clip;
   Image preview = ClipLibrary::Rasterise(path, 100, &why, 3.0, &clip);
@@ -126,7 +130,8 @@ TEST(ClipArt, RendersTheWholeDrawingFromItsSourceAtTheSizeAsked) {
     }
     return n;
   };
-  EXPECT_LT(soft(rendered) * 2, soft(scaled)) << soft(rendered) << " soft pixels rendered, " << soft(scaled) << " scaled";
+  EXPECT_LT(soft(rendered) * 2, soft(scaled))
+      << soft(rendered) << " soft pixels rendered, " << soft(scaled) << " scaled";
   EXPECT_EQ(Image::Alpha(rendered.At(2, 200)), 255) << "the bar's end past the page is drawn";
 }
 
@@ -158,8 +163,9 @@ TEST(StageScreen, ButtonsAndBarLandWhereTheDocumentPutsThem) {
   // Level 18's piece under the hint button (centre 1182, 590) would be refused now.
   EXPECT_FALSE(layout->Allows({1182 - 40, 590 - 40, 80, 80}));
   EXPECT_TRUE(layout->Allows({600, 400, 80, 80}));
-  for (const char* bad : {"", "[1, 2]", "{\"roots\": [{\"name\": \"Canvas\"}]}",
-                          "{\"roots\": [{\"name\": \"Canvas\", \"components\": [{\"type\": \"Canvas\"}]}]}"}) {
+  for (const char* bad :
+       {"", "[1, 2]", "{\"roots\": [{\"name\": \"Canvas\"}]}",
+        "{\"roots\": [{\"name\": \"Canvas\", \"components\": [{\"type\": \"Canvas\"}]}]}"}) {
     error.clear();
     EXPECT_FALSE(ReadStageScreenLayout(bad, 1250, 768, &error)) << bad;
     EXPECT_FALSE(error.empty()) << bad;
