@@ -4,21 +4,25 @@
 #include <fstream>
 #include <string>
 
+#include "GameComponents.h"
 #include "PopupCommands.h"
 #include "SampleComponents.h"
 #include "ScriptRunner.h"
 #include "StageCommands.h"
 #include "frame/GlobalManager.h"
 #include "frame/SceneChangeManager.h"
+#include "frame/sound/WLSound.h"
+#include "frame/sound/WLSoundPlayerBase.h"
+#include "frame/ui/TouchFeedback.h"
+#include "stage/IngameManager.h"
 #include "stage/StageAutomation.h"
-#include "platform/anim/AnimComponents.h"
+#include "stage/StageServices.h"
 #include "platform/core/Log.h"
 #include "platform/device/NativeDialog.h"
 #include "platform/device/Paths.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SqliteSettingsStore.h"
-#include "platform/ui/UiComponents.h"
 
 namespace WenloSoft::App {
 
@@ -46,10 +50,8 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   // A script that takes screenshots needs GL even headless.
   bool wantsScreenshots = !_commandLine.scriptPath.empty() && ScriptTakesScreenshots(_commandLine.scriptPath);
 
-  Engine::RegisterUiComponents();
-  Engine::RegisterAnimComponents();
+  RegisterGameComponents();
   RegisterSampleComponents();
-  RegisterSceneFlowComponents();
 
   Engine::ApplicationOptions options;
   if (!_commandLine.headless) options.clock = std::make_unique<Engine::RealClock>();
@@ -73,12 +75,27 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   // answered at once.
   if (!_commandLine.headless) Engine::Device::InstallDialog(std::make_unique<Engine::SdlNativeDialog>());
   Engine::InstallSettings(Engine::SqliteSettingsStore::Open(user + "/settings.db"));
+  // The game's sound plays on the device the backends opened; the stage plays its effects
+  // through the sound manager.
+  Engine::SetCurrentAudioDevice(&_backends->audio());
+  GetStageServices().playEffect = [](const std::string& effectName) {
+    WLSound::Instance()->effect().Play(effectName);
+  };
+  // The ring at every touch, above every scene; the stage's picture buttons get no ring.
+  TouchFeedback::SetPictureButtonQuery([](const Engine::Button* button) {
+    IngameManager* manager = IngameManager::InstanceIfAny();
+    return manager && !manager->IsDestroyed() && manager->IsPictureButton(button);
+  });
+  TouchFeedback::Create();
 }
 
 Host::~Host() {
   if (_continueListener) _app->RemoveFrameStartListener(_continueListener);
   _app->GetInput().RemoveSource(&_scriptedInput);
   if (auto* scenes = _app->GetSceneSystem()) scenes->Shutdown();
+  GetStageServices().playEffect = {};
+  TouchFeedback::SetPictureButtonQuery({});
+  Engine::SetCurrentAudioDevice(nullptr);
   _backends.reset();
   Engine::SetApp(nullptr);
   _app.reset();
@@ -94,7 +111,12 @@ bool Host::StartFirstScene() {
     // The game: the content chain's data steps, then the stage of the chosen level (or of the
     // player's own progress).
     StageAutomation::DirectStart(_commandLine.level, [](bool ok, const std::string& message) {
-      if (!ok) std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+      if (!ok) {
+        std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+        return;
+      }
+      // The archives are open and the options read: the sound information and the first track.
+      WLSound::StartAtBoot();
     });
     if (_commandLine.autoplayStages == 0) ContinueAfterClears();
     return true;
@@ -105,7 +127,11 @@ bool Host::StartFirstScene() {
     // The game's own title or lobby: the content chain, then the scene change to it.
     E_Scene scene = first == SceneChangeManager::SceneName(E_Scene::Title) ? E_Scene::Title : E_Scene::Lobby;
     StageAutomation::DirectStartScene(scene, [](bool ok, const std::string& message) {
-      if (!ok) std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+      if (!ok) {
+        std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+        return;
+      }
+      WLSound::StartAtBoot();
     });
     return true;
   }

@@ -16,8 +16,4 @@ void RegisterPlayerComponents() {
   (void)done;
 }
 
-namespace {
-[[maybe_unused]] const bool registeredAtStart = (RegisterPlayerComponents(), true);
-}
-
 }  // namespace WenloSoft

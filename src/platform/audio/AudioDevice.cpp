@@ -6,6 +6,13 @@
 
 namespace Engine {
 
+namespace {
+AudioDevice* g_current = nullptr;
+}
+
+AudioDevice* CurrentAudioDevice() { return g_current; }
+void SetCurrentAudioDevice(AudioDevice* device) { g_current = device; }
+
 AudioDevice::AudioDevice(std::unique_ptr<AudioBackend> backend) : _backend(std::move(backend)) {
   if (!_backend) _backend = CreateNullAudioBackend();
   if (!_backend->Open(_mixer)) {

@@ -4,6 +4,8 @@
 // mixer's clock; a no-op for a device). A backend that cannot open logs the reason and the
 // device falls back to the null mixer, so the game goes on silent but with the same timing.
 // Sources, playlist players and videos keep a reference: the device must outlive them.
+// The host installs the device it opened with SetCurrentAudioDevice, so the game's sound
+// manager reaches it without knowing the backends; none is installed in most tests.
 #pragma once
 
 #include <cstdint>
@@ -37,5 +39,10 @@ class AudioDevice {
   std::unique_ptr<AudioBackend> _backend;
   uint32_t _nextGroup = 1;
 };
+
+// The device the game plays on, or none. Main thread only; the installer keeps it alive until
+// it installs none again.
+AudioDevice* CurrentAudioDevice();
+void SetCurrentAudioDevice(AudioDevice* device);
 
 }  // namespace Engine

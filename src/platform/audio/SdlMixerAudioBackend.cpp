@@ -37,6 +37,14 @@ class SdlMixerAudioBackend final : public AudioBackend {
     _mixer->SetOutputRate(kRate);
     Mix_HookMusic(&SdlMixerAudioBackend::Fill, _mixer);
     _open = true;
+    // Which driver plays, and at what rate: the line a sound capture (the disk driver) is timed by.
+    int rate = 0;
+    Uint16 format = 0;
+    int channels = 0;
+    Mix_QuerySpec(&rate, &format, &channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log::Info(fmt::format("Sound device opened: {} driver, {} Hz, {} channels", driver ? driver : "unknown", rate,
+                          channels));
     return true;
   }
 
