@@ -82,10 +82,10 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
     WLSound::Instance()->effect().Play(effectName);
   };
   // The ring at every touch, above every scene; the stage's picture buttons get no ring.
-  TouchFeedback::SetPictureButtonQuery([](const Engine::Button* button) {
-    IngameManager* manager = IngameManager::InstanceIfAny();
-    return manager && !manager->IsDestroyed() && manager->IsPictureButton(button);
-  });
+  TouchFeedback::SetStageTouchRule({{}, [](const Engine::Button* button) {
+                                       IngameManager* manager = IngameManager::InstanceIfAny();
+                                       return manager && !manager->IsDestroyed() && manager->IsPictureButton(button);
+                                     }});
   TouchFeedback::Create();
 }
 
@@ -94,7 +94,7 @@ Host::~Host() {
   _app->GetInput().RemoveSource(&_scriptedInput);
   if (auto* scenes = _app->GetSceneSystem()) scenes->Shutdown();
   GetStageServices().playEffect = {};
-  TouchFeedback::SetPictureButtonQuery({});
+  TouchFeedback::SetStageTouchRule({});
   Engine::SetCurrentAudioDevice(nullptr);
   _backends.reset();
   Engine::SetApp(nullptr);

@@ -18,9 +18,9 @@ namespace WenloSoft {
 
 namespace {
 
-std::function<bool(const Engine::Button*)>& PictureButtonQuery() {
-  static std::function<bool(const Engine::Button*)> query;
-  return query;
+TouchFeedback::StageTouchRule& Rule() {
+  static TouchFeedback::StageTouchRule rule;
+  return rule;
 }
 
 // The ring picture as the UI draws it: the decoded PNG, uploaded on first draw.
@@ -79,9 +79,7 @@ TouchFeedback* TouchFeedback::Create() {
   return overlay->AddComponent<TouchFeedback>();
 }
 
-void TouchFeedback::SetPictureButtonQuery(std::function<bool(const Engine::Button*)> query) {
-  PictureButtonQuery() = std::move(query);
-}
+void TouchFeedback::SetStageTouchRule(StageTouchRule rule) { Rule() = std::move(rule); }
 
 void TouchFeedback::Awake() {
   if (_instance && _instance != this) return;
@@ -132,9 +130,10 @@ void TouchFeedback::OnPress(Engine::Vector2 screen) {
     button = Engine::EventSystem::NearestButton(top);
     if (button && !button->IsInteractable()) button = nullptr;
   }
-  const bool stage = Engine::Scenes().activeSceneName() == STAGE_SCENE;
+  const StageTouchRule& rule = Rule();
+  const bool stage = rule.inStage ? rule.inStage() : Engine::Scenes().activeSceneName() == STAGE_SCENE;
   if (stage) {
-    if (button && PictureButtonQuery() && PictureButtonQuery()(button)) button = nullptr;
+    if (button && rule.isPictureButton && rule.isPictureButton(button)) button = nullptr;
     if (!button) return;  // a tap on the picture has its own marks
   }
   PressButton(button);

@@ -7,9 +7,10 @@
 //    "TouchFeedback/touch" (touch.png in the packaged-data folder); without it the rings are
 //    plain white squares (one warning).
 //  - On a press: the top-most element under the pointer and the nearest interactable button at
-//    or above it. In the stage scene a picture button (the stage tells which through
-//    SetPictureButtonQuery) counts as none, and a press with no button shows nothing. Otherwise
-//    the button is pressed and a ring appears at the pointer.
+//    or above it. In the stage scene a picture button counts as none, and a press with no button
+//    shows nothing (the stage tells both through SetStageTouchRule; by default the stage scene is
+//    the active scene "03_Ingame" and no button is a picture button). Otherwise the button is
+//    pressed and a ring appears at the pointer.
 //  - Pressing a button releases the pressed one and finishes a running scaling at once; then,
 //    unless the button uses an animation transition, its scale is remembered and it scales to
 //    0.95 of it, linearly over 0.08 s of unscaled time. The release scales it back the same way.
@@ -48,8 +49,13 @@ class TouchFeedback : public Engine::Component {
   // Makes the overlay once (later calls answer the same one).
   static TouchFeedback* Create();
   static TouchFeedback* instance() { return _instance; }
-  // Which buttons are the stage's picture buttons (installed by the host; none: no button is).
-  static void SetPictureButtonQuery(std::function<bool(const Engine::Button*)> query);
+  // What the stage tells the feedback (installed by the host): whether the stage scene is on,
+  // and which buttons are its picture buttons. Either left empty takes the default above.
+  struct StageTouchRule {
+    std::function<bool()> inStage;
+    std::function<bool(const Engine::Button*)> isPictureButton;
+  };
+  static void SetStageTouchRule(StageTouchRule rule);
 
   // The ring's look at an age in seconds.
   static float RingScale(double age);
