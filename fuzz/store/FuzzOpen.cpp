@@ -1,7 +1,7 @@
 // Opens the SQLite settings store on a database file holding the fuzz input and reads every key
 // with every type. Whatever the file holds, opening never fails or crashes: a damaged file is
-// moved aside or its bad rows are skipped. When the store is persistent, a committed value must
-// survive closing and opening again, next to what was there.
+// moved aside (and a fresh one started) or its bad rows are kept aside. When a commit reaches
+// the file, the committed value must survive closing and opening again, next to what was there.
 //
 // Each run works in its own empty folder below the temporary folder. Seeds: databases written by
 // fuzz_store_Seed (a store with values of each type, and one with many keys).
@@ -54,10 +54,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     auto store = Engine::SqliteSettingsStore::Open(path);
     if (!store) __builtin_trap();
     sum += ReadEverything(*store);
-    persistent = store->IsPersistent();
     store->SetInt("fuzz_probe", 42);
     store->SetString("fuzz_text", "안녕 ' \" ; DROP TABLE settings; --");
     bool committed = store->Commit();
+    persistent = store->IsPersistent();
     if (committed != persistent) __builtin_trap();  // a commit reaches the file exactly when persistent
   }
   if (persistent) {

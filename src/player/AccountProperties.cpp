@@ -36,12 +36,16 @@ int32_t AccountProperties::ClampLevel(int32_t level) {
   return level;
 }
 
-int32_t AccountProperties::SanitizeLevel(int32_t level, std::string_view source) {
-  const int32_t clamped = ClampLevel(level);
-  if (clamped != level)
-    PlayerLog::Error(
-        fmt::format("{}: level {} lies outside the levels of the game; using {}", source, level, clamped));
-  return clamped;
+int32_t AccountProperties::CheckedLevel(int32_t level, std::string_view source) {
+  if (level < 1) {
+    PlayerLog::Error(fmt::format("{}: level {} lies below the first level; using 1", source, level));
+    return 1;
+  }
+  if (std::optional<int32_t> last = LastLevel(); last && level > *last)
+    PlayerLog::Warning(fmt::format("{}: level {} lies beyond the last level of the game ({}); it is kept as it is "
+                                   "and looked up as {}",
+                                   source, level, *last, *last));
+  return level;
 }
 
 void AccountProperties::LoadData() {
@@ -49,14 +53,14 @@ void AccountProperties::LoadData() {
 
   // 1. The identifier, from the older key when the newer one was never written.
   if (store.HasKey(KEY_USER_ID))
-    user_id = store.GetString(KEY_USER_ID, "");
+    user_id = Engine::ReadText(store, KEY_USER_ID, "");
   else
-    user_id = store.GetString(KEY_USER_ID_OLD, "");
+    user_id = Engine::ReadText(store, KEY_USER_ID_OLD, "");
 
   // 2. The highest level: a non-zero older key wins over the newer one.
-  const int32_t legacy = store.GetInt(KEY_HIGHEST_LEVEL_OLD, 0);
-  highestLevel = legacy != 0 ? legacy : store.GetInt(KEY_HIGHEST_LEVEL, 1);
-  highestLevel = SanitizeLevel(highestLevel, legacy != 0 ? KEY_HIGHEST_LEVEL_OLD : KEY_HIGHEST_LEVEL);
+  const int32_t legacy = Engine::ReadWholeNumber(store, KEY_HIGHEST_LEVEL_OLD, 0);
+  highestLevel = legacy != 0 ? legacy : Engine::ReadWholeNumber(store, KEY_HIGHEST_LEVEL, 1);
+  highestLevel = CheckedLevel(highestLevel, legacy != 0 ? KEY_HIGHEST_LEVEL_OLD : KEY_HIGHEST_LEVEL);
 
   // 3. Opened lists: rebuilt from progress on a device that still carries the older key (its
   //    stored list texts are ignored), else read back.
@@ -88,12 +92,12 @@ void AccountProperties::LoadData() {
   selectEpisode = highestEpisode();
 
   // 6, 7. Watched videos and the hint flag.
-  watchEpisodeVideo = store.GetInt(KEY_WATCH_EPISODE_VIDEO, 0);
+  watchEpisodeVideo = Engine::ReadWholeNumber(store, KEY_WATCH_EPISODE_VIDEO, 0);
   if (watchEpisodeVideo < 0) {
     PlayerLog::Error(fmt::format("{}: {} is below 0; using 0", KEY_WATCH_EPISODE_VIDEO, watchEpisodeVideo));
     watchEpisodeVideo = 0;
   }
-  _isHintUse = store.GetInt(KEY_IS_HINT_USE, 1) == 1;
+  _isHintUse = Engine::ReadWholeNumber(store, KEY_IS_HINT_USE, 1) == 1;
 }
 
 void AccountProperties::SaveData() {
@@ -111,7 +115,7 @@ void AccountProperties::SaveData() {
 
 void AccountProperties::OverWriteData(const AccountProperties& other) {
   user_id = other.user_id;
-  highestLevel = SanitizeLevel(other.highestLevel, "OverWriteData");
+  highestLevel = CheckedLevel(other.highestLevel, "OverWriteData");
   selectLevel = highestLevel;
   // A deep copy through the text, as the cloud copy carries it.
   hideStageInfo = ConvertStageClearInfoFromJsonData(other.ConvertJsonDataFromStageClearInfo());

@@ -11,10 +11,14 @@
 //   list), "watchEpisodeVideo" int, "isHintUse" int 1/0.
 //
 // Stored values are untrusted: a list text that is not JSON, lacks its member, is too long or
-// holds non-numbers gives the numbers that do read (or an empty list) and a log line; a stored
-// level below 1 or beyond the last level of the episode table is clamped into that range when it
-// is read (LoadData, OverWriteData), with a log line. SaveData writes every key and then commits
-// once, so a crash before the commit leaves the previous committed record whole.
+// holds non-numbers gives the numbers that do read (or an empty list) and a log line. A number
+// key written as text ('5') or as a real (5.0) reads as that number; any other value is named in
+// a warning and kept aside under Engine::DamagedValueKey before the next save replaces it. A
+// stored level below 1 reads as 1 (with a log line). A level beyond the last level of the episode
+// table (a pack that shrank, a cloud copy from a longer pack) is kept as it is, so a save writes
+// it back unchanged: only the look-ups (the derived values, the stage entry points) clamp it.
+// SaveData writes every key and then commits once, so a crash before the commit leaves the
+// previous committed record whole.
 // Main thread only.
 #pragma once
 
@@ -112,8 +116,9 @@ class AccountProperties {
   static int32_t ClampLevel(int32_t level);
 
  private:
-  // ClampLevel with a log line naming `source` when the value changes.
-  static int32_t SanitizeLevel(int32_t level, std::string_view source);
+  // A level read from `source` as it is kept: raised to 1 when below it (with a log line), kept
+  // as it is beyond the last level of the episode table (with a log line saying so).
+  static int32_t CheckedLevel(int32_t level, std::string_view source);
 
   bool _isHintUse = false;
 };

@@ -77,7 +77,7 @@ LocalizationProperties::LocalizationProperties()
 E_LanguageIndex LocalizationProperties::currentLanguage() {
   if (g_currentLanguage != E_LanguageIndex::NONE) return g_currentLanguage;
   Engine::SettingsStore& store = Engine::Settings();
-  int stored = store.GetInt(PREF_KEY, -1);
+  int stored = Engine::ReadWholeNumber(store, PREF_KEY, -1);
   E_LanguageIndex language;
   if (stored == -1) {
     const std::string tag = Engine::SystemLanguage::PreferredTag();

@@ -15,7 +15,7 @@ namespace WenloSoft {
 namespace {
 
 float ReadVolume(const char* key) {
-  const float stored = Engine::Settings().GetFloat(key, 1.0f);
+  const float stored = Engine::ReadNumber(Engine::Settings(), key, 1.0f);
   if (!std::isfinite(stored)) {
     PlayerLog::Error(fmt::format("{}: the stored volume is not a number; using 1", key));
     return 1.0f;
@@ -32,7 +32,7 @@ float ReadVolume(const char* key) {
 void OptionProperties::LoadData() {
   bgmVolume = ReadVolume(KEY_BGM_VOLUME);
   effectVolume = ReadVolume(KEY_EFFECT_VOLUME);
-  selectedBGMIndex = Engine::Settings().GetInt(KEY_SELECTED_BGM_INDEX, 0);
+  selectedBGMIndex = Engine::ReadWholeNumber(Engine::Settings(), KEY_SELECTED_BGM_INDEX, 0);
 }
 
 void OptionProperties::SaveData() {

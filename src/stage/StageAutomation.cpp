@@ -82,9 +82,11 @@ Engine::Routine DirectStartRoutine(E_Scene scene, int level, std::function<void(
   co_await WaitFor(config, 5);
   GameConfig::Instance().delegateLoadComplete = {};
 
-  // The player record and the options.
+  // The player record, the options and the display language: the string table reads its column
+  // from the language from now on, so it is set before the first scene shows any text.
   MyInfo::Instance().account().LoadData();
   MyInfo::Instance().option().LoadData();
+  LocalizationProperties::currentLanguage();
   if (scene != E_Scene::InGame) {
     if (!Engine::Scenes().prefabs().Document(SceneChangeManager::SceneName(scene))) {
       fail(fmt::format("the scene {} cannot be loaded", SceneChangeManager::SceneName(scene)));

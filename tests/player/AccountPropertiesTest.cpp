@@ -2,11 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 
 #include "PlayerFixture.h"
 #include "data/WLDataManager.h"
 #include "platform/core/Log.h"
+#include "platform/store/SettingsStore.h"
 #include "player/MyInfo.h"
 
 namespace WenloSoft {
@@ -116,6 +118,7 @@ TEST_F(PlayerTest, OlderLevelKeyIsMigratedAndWinsOverTheNewerOne) {
       {40, 0, 40, {1, 2, 3}},   // episode 4: wallpapers of the three episodes before it
       {40, 12, 40, {1, 2, 3}},  // the older key wins when it is not 0
       {1, 0, 1, {}},           {11, 0, 11, {1}},
+      {120, 0, 120, {1, 2, 3, 4, 5}},  // beyond the last level: kept, episodes looked up clamped
       {-3, 9, 1, {}},  // a negative level is clamped; the migration still runs
   };
   for (const Case& c : cases) {
@@ -197,15 +200,17 @@ TEST_F(PlayerTest, BadStageClearTextsKeepTheEntriesThatRead) {
   EXPECT_TRUE(AccountProperties::ConvertStageClearInfoFromJsonData("null").empty());
 }
 
-TEST_F(PlayerTest, StoredLevelsOutsideTheGameAreClampedSoDerivedValuesHold) {
+TEST_F(PlayerTest, StoredLevelsBeyondTheGameAreKeptAndOnlyTheLookUpsClampThem) {
   struct Case {
     int stored;
     int level, episode, place;
     bool comingSoon;
   };
+  // The fixture's last level is 51 (the coming-soon row).
   const Case cases[] = {
-      {0, 1, 1, 1, false},  {-5, 1, 1, 1, false},      {INT_MIN, 1, 1, 1, false}, {51, 51, 6, 1, true},
-      {52, 51, 6, 1, true}, {1000000, 51, 6, 1, true}, {INT_MAX, 51, 6, 1, true}, {50, 50, 5, 10, false},
+      {0, 1, 1, 1, false},       {-5, 1, 1, 1, false},        {INT_MIN, 1, 1, 1, false},
+      {51, 51, 6, 1, true},      {52, 52, 6, 1, true},        {120, 120, 6, 1, true},
+      {1000000, 1000000, 6, 1, true}, {INT_MAX, INT_MAX, 6, 1, true}, {50, 50, 5, 10, false},
   };
   for (const Case& c : cases) {
     store->DeleteAll();
@@ -217,9 +222,12 @@ TEST_F(PlayerTest, StoredLevelsOutsideTheGameAreClampedSoDerivedValuesHold) {
     EXPECT_EQ(a.highestEpisode(), c.episode) << c.stored;
     EXPECT_EQ(a.selectEpisode, c.episode) << c.stored;
     EXPECT_EQ(a.currentLevel(), c.place) << c.stored;
-    EXPECT_EQ(a.clearedLevel(), c.level - 1) << c.stored;
+    EXPECT_EQ(a.clearedLevel(), std::min(c.level, 51) - 1) << c.stored;
     EXPECT_EQ(a.IsComingSoon(), c.comingSoon) << c.stored;
-    EXPECT_EQ(log.Count(Engine::LogLevel::Error) > 0, c.stored != c.level) << c.stored;
+    EXPECT_EQ(log.Count(Engine::LogLevel::Error) > 0, c.stored < 1) << c.stored;
+    // A save writes the level back as it was read: a shorter pack never lowers it.
+    a.SaveData();
+    EXPECT_EQ(store->GetInt("clearedHideEpisode_2"), c.level) << c.stored;
   }
   // A level set in memory outside the range is looked up clamped as well.
   AccountProperties a;
@@ -228,6 +236,53 @@ TEST_F(PlayerTest, StoredLevelsOutsideTheGameAreClampedSoDerivedValuesHold) {
   EXPECT_EQ(a.highestEpisode(), 1);
   a.highestLevel = 900;
   EXPECT_EQ(a.highestEpisode(), 6);
+}
+
+TEST_F(PlayerTest, NumbersStoredAsTextOrRealsAreReadAndOtherValuesAreKeptAside) {
+  struct Case {
+    const char* name;
+    Engine::SettingValue stored;
+    int level;
+    const char* keptAside;  // the raw text under the backup key; none when the value read
+  };
+  const Case cases[] = {
+      {"text", std::string("5"), 5, nullptr},
+      {"padded text", std::string(" 12 "), 12, nullptr},
+      {"text of a real", std::string("7.0"), 7, nullptr},
+      {"real", 5.0f, 5, nullptr},
+      {"words", std::string("five"), 1, "five"},
+      {"fraction", 5.5f, 1, "5.5"},
+      {"empty text", std::string(""), 1, ""},
+  };
+  const std::string backup = Engine::DamagedValueKey("clearedHideEpisode_2");
+  for (const Case& c : cases) {
+    store->DeleteAll();
+    store->Put("clearedHideEpisode_2", c.stored);
+    Engine::LogCapture log;
+    AccountProperties a = Loaded();
+    EXPECT_EQ(a.highestLevel, c.level) << c.name;
+    if (c.keptAside) {
+      EXPECT_EQ(store->GetString(backup, "?"), c.keptAside) << c.name;
+      EXPECT_TRUE(log.Contains("\"clearedHideEpisode_2\" holds")) << "the warning names the key: " << c.name;
+    } else {
+      EXPECT_FALSE(store->HasKey(backup)) << c.name;
+      EXPECT_EQ(log.Count(Engine::LogLevel::Warning), 0u) << c.name;
+    }
+    // The save replaces the value with a whole number and leaves the kept one where it is.
+    a.SaveData();
+    EXPECT_EQ(store->TypeOf("clearedHideEpisode_2"), Engine::SettingType::Int) << c.name;
+    EXPECT_EQ(store->GetInt("clearedHideEpisode_2"), c.level) << c.name;
+    EXPECT_EQ(store->HasKey(backup), c.keptAside != nullptr) << c.name;
+  }
+  // The other number keys read the same way.
+  store->DeleteAll();
+  store->SetString("watchEpisodeVideo", "3");
+  store->SetFloat("isHintUse", 0.0f);
+  store->SetInt("user_id_2", 40213);
+  AccountProperties a = Loaded();
+  EXPECT_EQ(a.watchEpisodeVideo, 3);
+  EXPECT_FALSE(a.hintFlag());
+  EXPECT_EQ(a.user_id, std::optional<std::string>("40213"));
 }
 
 TEST_F(PlayerTest, DerivedValuesFollowTheEpisodeTable) {
@@ -297,10 +352,15 @@ TEST_F(PlayerTest, OverWriteTakesTheCloudProgressAndKeepsTheDevicesOwnLists) {
   // The identifier taken from the cloud copy is there after a restart.
   EXPECT_EQ(Loaded().user_id, std::optional<std::string>("cloud-id"));
 
-  // A cloud level outside the game is clamped like a stored one.
+  // A cloud level below the first is raised to it; one from a longer pack is kept and saved.
   cloud.highestLevel = 0;
   device.OverWriteData(cloud);
   EXPECT_EQ(device.highestLevel, 1);
+  cloud.highestLevel = 120;
+  device.OverWriteData(cloud);
+  EXPECT_EQ(device.highestLevel, 120);
+  EXPECT_EQ(device.selectLevel, 120);
+  EXPECT_EQ(store->GetInt("clearedHideEpisode_2"), 120);
 }
 
 TEST_F(PlayerTest, StageClearInfoIsFoundOrAppendedOnce) {

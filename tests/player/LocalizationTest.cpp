@@ -106,9 +106,18 @@ TEST_F(LocalizationTest, StoredLanguageIsUsedAndAnUnknownNumberReadsAsEnglish) {
   EXPECT_EQ(LocalizationProperties::GetFont(), FontManager::Instance().defaultFont);
   EXPECT_EQ(LocalizationProperties::TitleImageSlot(L::ENG), 0);
 
+  // A whole number written as a real or as text is that number; any other value reads as
+  // missing (the system's language) and is kept aside.
   LocalizationProperties::SetcurrentLanguage(L::NONE);
-  store->SetFloat("language", 2.0f);  // another type reads as missing
+  store->SetFloat("language", 2.0f);
+  EXPECT_EQ(LocalizationProperties::currentLanguage(), L::JP);
+  LocalizationProperties::SetcurrentLanguage(L::NONE);
+  store->SetString("language", "4");
+  EXPECT_EQ(LocalizationProperties::currentLanguage(), L::ZH_HANT);
+  LocalizationProperties::SetcurrentLanguage(L::NONE);
+  store->SetFloat("language", 2.5f);
   EXPECT_EQ(LocalizationProperties::currentLanguage(), L::KOR);
+  EXPECT_EQ(store->GetString("language.damaged"), "2.5");
 }
 
 TEST_F(LocalizationTest, FontsTitleSlotsAndTheLanguageListFollowTheLanguageTable) {

@@ -1,5 +1,10 @@
 #include "platform/core/Log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -28,6 +33,8 @@ struct LogState {
   size_t historyBytes = 0;
   std::map<int, Log::Listener> listeners;
   int nextHandle = 1;
+  std::vector<std::string> relativeFolders;  // longest first
+  std::string home;
 };
 constexpr size_t kHistoryCapBytes = 16u << 20;
 
@@ -35,15 +42,60 @@ LogState& State() {
   static LogState* state = new LogState();  // never destroyed: logging works during exit
   return *state;
 }
+
+// A byte that can continue a path name: a folder found right after one is not a folder of ours
+// but part of a longer name ("/tmp/u" inside "/tmp/u2" or "/x/tmp/u").
+bool IsNameByte(char c) {
+  const unsigned char u = static_cast<unsigned char>(c);
+  return u >= 0x80 || (u >= '0' && u <= '9') || (u >= 'A' && u <= 'Z') || (u >= 'a' && u <= 'z') || c == '.' ||
+         c == '_' || c == '-' || c == '/' || c == '~';
+}
+
+// Replaces every occurrence of `folder` that stands as a whole path start and is followed by
+// `follow` (or, when `follow` is 0, by anything that is not a name byte) with `shown`.
+void ReplaceFolder(std::string& text, const std::string& folder, char follow, const std::string& shown) {
+  size_t at = 0;
+  while ((at = text.find(folder, at)) != std::string::npos) {
+    const size_t end = at + folder.size();
+    const bool startsPath = at == 0 || !IsNameByte(text[at - 1]);
+    const bool followed = follow != 0 ? end < text.size() && text[end] == follow
+                                      : end == text.size() || text[end] == '/' || !IsNameByte(text[end]);
+    if (startsPath && followed) {
+      const size_t cut = follow != 0 ? end + 1 : end;
+      text.replace(at, cut - at, shown);
+      at += shown.size();
+    } else {
+      at = end;
+    }
+  }
+}
+
+std::string HideFolders(std::string_view line, const LogState& s) {
+  std::string text(line);
+  if (s.relativeFolders.empty() && s.home.empty()) return text;
+  for (const std::string& folder : s.relativeFolders) ReplaceFolder(text, folder, '/', "");
+  if (!s.home.empty()) ReplaceFolder(text, s.home, 0, "~");
+  return text;
+}
+
+// A folder as the log compares it: no trailing slash; none for the root or an empty name.
+std::string FolderForm(std::string folder) {
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  if (folder.empty() || folder == "/" || folder == ".") return {};
+  return folder;
+}
 }  // namespace
 
 namespace Log {
 
-void Write(LogLevel level, std::string_view text) {
+void Write(LogLevel level, std::string_view line) {
   LogState& s = State();
   std::vector<Listener> listeners;
+  std::string shown;
   {
     std::lock_guard lock(s.mutex);
+    shown = HideFolders(line, s);
+    const std::string_view text = shown;
     if (s.echo) {
       std::fprintf(stderr, "[%s] %.*s\n", LogLevelName(level), static_cast<int>(text.size()), text.data());
     }
@@ -58,16 +110,22 @@ void Write(LogLevel level, std::string_view text) {
     listeners.reserve(s.listeners.size());
     for (auto& [handle, listener] : s.listeners) listeners.push_back(listener);
   }
-  LogLine line{level, std::string(text)};
-  for (auto& listener : listeners) listener(line);
+  LogLine written{level, std::move(shown)};
+  for (auto& listener : listeners) listener(written);
 }
 
 bool OpenFile(const std::string& path) {
   LogState& s = State();
   FILE* opened = nullptr;
   if (!path.empty()) {
-    opened = std::fopen(path.c_str(), "a");
+    // The log names the player's files and folders: for the owner's eyes only.
+    int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    struct stat info {};
+    if (fd >= 0 && ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & 077) != 0)
+      ::fchmod(fd, info.st_mode & 07700);
+    opened = fd >= 0 ? ::fdopen(fd, "a") : nullptr;
     if (!opened) {
+      if (fd >= 0) ::close(fd);
       Write(LogLevel::Warning, "log file cannot be opened: " + path);
       return false;
     }
@@ -76,6 +134,27 @@ bool OpenFile(const std::string& path) {
   if (s.file) std::fclose(s.file);
   s.file = opened;
   return true;
+}
+
+void SetPrivateFolders(std::vector<std::string> relativeFolders, std::string home) {
+  std::vector<std::string> folders;
+  for (std::string& folder : relativeFolders)
+    if (std::string form = FolderForm(std::move(folder)); !form.empty()) folders.push_back(std::move(form));
+  // Longest first, so a folder inside another is taken out whole.
+  std::sort(folders.begin(), folders.end(), [](const std::string& a, const std::string& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  folders.erase(std::unique(folders.begin(), folders.end()), folders.end());
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  s.relativeFolders = std::move(folders);
+  s.home = FolderForm(std::move(home));
+}
+
+std::string WithPrivateFoldersHidden(std::string_view text) {
+  LogState& s = State();
+  std::lock_guard lock(s.mutex);
+  return HideFolders(text, s);
 }
 
 void SetEcho(bool echo) {

@@ -27,9 +27,17 @@ inline void Info(std::string_view text) { Write(LogLevel::Info, text); }
 inline void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
 inline void Error(std::string_view text) { Write(LogLevel::Error, text); }
 
-// Appends every later line to the file (created when missing). Answers false and logs when the
-// file cannot be opened. An empty path closes the file.
+// Appends every later line to the file (created for its owner only, mode 0600; group and other
+// permissions of an existing file are taken away). Answers false and logs when the file cannot
+// be opened. An empty path closes the file.
 bool OpenFile(const std::string& path);
+// Folders whose files every later line names relative to the folder ("settings.db", not
+// "/home/ana/.local/share/tuffle/settings.db"), and the home folder, which lines write as "~",
+// so the log carries neither the home folder nor the login name. Paths sets them whenever the
+// user or data folder is chosen; a folder named by itself is written with "~" alone.
+void SetPrivateFolders(std::vector<std::string> relativeFolders, std::string home);
+// The text as a line shows it after the folders above are taken out.
+std::string WithPrivateFoldersHidden(std::string_view text);
 // Echo to stderr (on by default; the headless host's --quiet turns it off).
 void SetEcho(bool echo);
 // Every line written since the start of the process (the automation script's expect-log).

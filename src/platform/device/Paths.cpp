@@ -50,13 +50,30 @@ std::string DefaultDataFolder() {
   return (folder / "data").string();
 }
 
+// Tells the log the folders whose files it names relative to them: both as given and as
+// absolute paths, since a line may carry either. Called with the state's lock held.
+void PublishPrivateFolders(const State& state) {
+  std::vector<std::string> folders;
+  for (const std::optional<std::string>& folder : {state.user, state.data}) {
+    if (!folder) continue;
+    folders.push_back(*folder);
+    std::error_code ec;
+    fs::path absolute = fs::weakly_canonical(fs::absolute(*folder, ec), ec);
+    if (!ec) folders.push_back(absolute.string());
+  }
+  Log::SetPrivateFolders(std::move(folders), HomeFolder());
+}
+
 }  // namespace
 
 std::string UserDataFolder() {
   std::string folder;
   {
     std::lock_guard lock(Shared().mutex);
-    if (!Shared().user) Shared().user = DefaultUserFolder();
+    if (!Shared().user) {
+      Shared().user = DefaultUserFolder();
+      PublishPrivateFolders(Shared());
+    }
     folder = *Shared().user;
   }
   Files::EnsureFolder(folder);
@@ -65,18 +82,23 @@ std::string UserDataFolder() {
 
 std::string DataFolder() {
   std::lock_guard lock(Shared().mutex);
-  if (!Shared().data) Shared().data = DefaultDataFolder();
+  if (!Shared().data) {
+    Shared().data = DefaultDataFolder();
+    PublishPrivateFolders(Shared());
+  }
   return *Shared().data;
 }
 
 void SetUserDataFolder(std::string folder) {
   std::lock_guard lock(Shared().mutex);
   Shared().user = folder.empty() ? std::nullopt : std::optional<std::string>(std::move(folder));
+  PublishPrivateFolders(Shared());
 }
 
 void SetDataFolder(std::string folder) {
   std::lock_guard lock(Shared().mutex);
   Shared().data = folder.empty() ? std::nullopt : std::optional<std::string>(std::move(folder));
+  PublishPrivateFolders(Shared());
 }
 
 std::string UserSubFolder(std::string_view name) {

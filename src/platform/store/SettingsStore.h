@@ -11,6 +11,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Engine {
@@ -49,5 +50,28 @@ SettingsStore& Settings();
 // Installs the store (the application does this at start); answers the previous one.
 // Installing none puts a fresh in-memory store in place.
 std::unique_ptr<SettingsStore> InstallSettings(std::unique_ptr<SettingsStore> store);
+
+// The key under which the raw value of a stored value that could not be read as its type is
+// kept aside: "clearedHideEpisode_2" -> "clearedHideEpisode_2.damaged".
+std::string DamagedValueKey(std::string_view key);
+
+// A key or value as a log line shows it: quoted, control bytes and bytes outside ASCII written
+// as \xNN, cut after 80 bytes.
+std::string QuotedForLog(std::string_view text);
+
+// A whole number in int range written as text: "5", " -12 ", "+7", "5.0" (a fraction of zeros
+// only); none for anything else ("5.5", "1e3", "five", "").
+std::optional<int> ParseWholeNumber(std::string_view text);
+
+// The value under `key` read as a whole number whatever type it was written with: an int, a
+// float that is a whole number in int range, or a text that ParseWholeNumber reads. A missing
+// key answers the default. Any other value answers the default after a warning naming the key;
+// its raw text is kept under DamagedValueKey(key) first (committed by the next commit, together
+// with whatever replaces the value), so nothing the player had is lost by reading it.
+int ReadWholeNumber(SettingsStore& store, const std::string& key, int defaultValue);
+// The same for a number: a float, an int, or a text holding a finite number.
+float ReadNumber(SettingsStore& store, const std::string& key, float defaultValue);
+// The same for a text: a string, or the decimal text of an int or a float.
+std::string ReadText(const SettingsStore& store, const std::string& key, const std::string& defaultValue);
 
 }  // namespace Engine

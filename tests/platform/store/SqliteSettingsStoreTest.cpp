@@ -9,6 +9,8 @@
 #include <functional>
 #include <filesystem>
 #include <limits>
+#include <optional>
+#include <variant>
 
 #include "TempFolder.h"
 #include "platform/core/Log.h"
@@ -118,7 +120,7 @@ struct Damage {
 
 class DamagedSettingsFile : public SqliteSettings, public ::testing::WithParamInterface<Damage> {};
 
-TEST_P(DamagedSettingsFile, IsMovedAsideAndTheStoreRunsEmptyInMemory) {
+TEST_P(DamagedSettingsFile, IsMovedAsideAndAFreshFileKeepsThisRunsCommits) {
   {
     auto store = Open();
     for (int i = 0; i < 200; ++i) store->SetString("key" + std::to_string(i), std::string(100, 'v'));
@@ -129,28 +131,24 @@ TEST_P(DamagedSettingsFile, IsMovedAsideAndTheStoreRunsEmptyInMemory) {
 
   LogCapture log;
   auto store = Open();
-  EXPECT_FALSE(store->IsPersistent());
-  EXPECT_TRUE(store->Keys().empty());
-  EXPECT_TRUE(log.Contains("unreadable or damaged"));
+  EXPECT_TRUE(log.Contains("is damaged"));
   ASSERT_FALSE(store->QuarantinedPath().empty());
   EXPECT_EQ(Testing::ReadWholeFile(store->QuarantinedPath()), damagedBytes);  // kept byte for byte
   EXPECT_NE(store->QuarantinedPath().find("settings.db.corrupt-"), std::string::npos);
-  EXPECT_FALSE(fs::exists(path));  // nothing written in its place during this run
-
-  store->SetInt("this run", 1);
-  EXPECT_EQ(store->GetInt("this run"), 1);
-  EXPECT_FALSE(store->Commit());
-  store.reset();
-  EXPECT_FALSE(fs::exists(path));
-
-  // The next start creates a fresh file that works.
-  store = Open();
+  // A fresh file in its place at once, so the clears of this run are kept.
   EXPECT_TRUE(store->IsPersistent());
   EXPECT_TRUE(store->Keys().empty());
-  store->SetInt("fresh", 1);
+  EXPECT_TRUE(fs::exists(path));
+  store->SetInt("this run", 1);
   EXPECT_TRUE(store->Commit());
+  const std::string aside = store->QuarantinedPath();
+  store.reset();
+
   store = Open();
-  EXPECT_EQ(store->GetInt("fresh"), 1);
+  EXPECT_TRUE(store->IsPersistent());
+  EXPECT_TRUE(store->QuarantinedPath().empty());
+  EXPECT_EQ(store->Keys(), std::vector<std::string>{"this run"});
+  EXPECT_EQ(Testing::ReadWholeFile(aside), damagedBytes);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,27 +168,94 @@ INSTANTIATE_TEST_SUITE_P(
                }}),
     [](const ::testing::TestParamInfo<Damage>& param) { return std::string(param.param.name); });
 
-TEST_F(SqliteSettings, DamagedRowsAreSkippedAndTheRestLoads) {
+TEST_F(SqliteSettings, RowsOfAnotherStorageReadAsTheirTypeAndTheRestIsKeptAside) {
   {
     auto store = Open();
     store->SetInt("good", 5);
     ASSERT_TRUE(store->Commit());
   }
+  struct Row {
+    const char* key;
+    const char* typeAndValue;  // SQL of the type and value columns
+    std::optional<SettingValue> read;
+    const char* keptAside;  // the raw text under the backup key, for a row that does not read
+  };
+  const Row rows[] = {
+      {"clearedHideEpisode_2", "0, '5'", 5, nullptr},
+      {"int as real", "0, 5.0", 5, nullptr},
+      {"int as padded text", "0, ' -7 '", -7, nullptr},
+      {"int as blob", "0, x'3132'", 12, nullptr},
+      {"float as text", "1, '0.25'", 0.25f, nullptr},
+      {"string as int", "2, 12", std::string("12"), nullptr},
+      {"watchEpisodeVideo", "0, 'seven'", std::nullopt, "seven"},
+      {"too wide", "0, 99999999999", std::nullopt, "99999999999"},
+      {"half", "0, 5.5", std::nullopt, "5.5"},
+      {"unknown type", "9, 1", std::nullopt, "1"},
+      {"null int", "0, NULL", std::nullopt, "NULL"},
+      {"float as words", "1, 'loud'", std::nullopt, "loud"},
+  };
   sqlite3* db = nullptr;
   ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
-  ASSERT_EQ(sqlite3_exec(db,
-                         "INSERT INTO settings VALUES('unknown type', 9, 1);"
-                         "INSERT INTO settings VALUES('int as text', 0, 'seven');"
-                         "INSERT INTO settings VALUES('too wide', 0, 99999999999);",
-                         nullptr, nullptr, nullptr),
-            SQLITE_OK);
+  for (const Row& row : rows) {
+    std::string sql = std::string("INSERT INTO settings VALUES('") + row.key + "', " + row.typeAndValue + ")";
+    ASSERT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+  }
   sqlite3_close(db);
 
   LogCapture log;
   auto store = Open();
-  EXPECT_TRUE(store->IsPersistent());
-  EXPECT_EQ(store->Keys(), std::vector<std::string>{"good"});
-  EXPECT_TRUE(log.Contains("skipped 3 damaged rows"));
+  ASSERT_TRUE(store->IsPersistent());
+  EXPECT_EQ(store->GetInt("good"), 5);
+  for (const Row& row : rows) {
+    if (row.read) {
+      EXPECT_EQ(store->TypeOf(row.key), TypeOfValue(*row.read)) << row.key;
+      EXPECT_EQ(store->GetInt(row.key, -1), std::holds_alternative<int>(*row.read) ? std::get<int>(*row.read) : -1)
+          << row.key;
+      if (const float* f = std::get_if<float>(&*row.read)) {
+        EXPECT_EQ(store->GetFloat(row.key), *f) << row.key;
+      }
+      if (const std::string* t = std::get_if<std::string>(&*row.read)) {
+        EXPECT_EQ(store->GetString(row.key), *t) << row.key;
+      }
+      EXPECT_FALSE(store->HasKey(DamagedValueKey(row.key))) << row.key;
+    } else {
+      EXPECT_FALSE(store->HasKey(row.key)) << row.key;
+      EXPECT_EQ(store->GetString(DamagedValueKey(row.key), "?"), row.keptAside) << row.key;
+      EXPECT_TRUE(log.Contains("the row " + QuotedForLog(row.key))) << "the warning names " << row.key;
+    }
+  }
+
+  // The raw values are written with the next commit, so a new value never replaces one that
+  // was not kept.
+  store->SetInt("watchEpisodeVideo", 2);
+  ASSERT_TRUE(store->Commit());
+  store = Open();
+  EXPECT_EQ(store->GetInt("watchEpisodeVideo"), 2);
+  EXPECT_EQ(store->GetString(DamagedValueKey("watchEpisodeVideo")), "seven");
+  EXPECT_EQ(store->GetString(DamagedValueKey("null int")), "NULL");
+}
+
+TEST_F(SqliteSettings, FilesAreTheOwnersOnlyInAFolderThatExistedBefore) {
+  const auto modeOf = [](const std::string& file) {
+    return static_cast<unsigned>(fs::status(file).permissions() & fs::perms::all);
+  };
+  fs::create_directories(fs::path(path).parent_path());
+  fs::permissions(fs::path(path).parent_path(), fs::perms::all);  // a folder open to everyone
+  {
+    auto store = Open();
+    store->SetString("user_id_2", "private");
+    ASSERT_TRUE(store->Commit());
+    // While the store is open its journal files exist; they take the file's mode.
+    for (const char* suffix : {"", "-wal", "-shm"}) {
+      ASSERT_TRUE(fs::exists(path + suffix)) << suffix;
+      EXPECT_EQ(modeOf(path + suffix), 0600u) << suffix;
+    }
+  }
+  // A file made readable by others before is tightened at the next start.
+  fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read);
+  auto store = Open();
+  EXPECT_EQ(modeOf(path), 0600u);
+  EXPECT_EQ(store->GetString("user_id_2"), "private");
 }
 
 }  // namespace
