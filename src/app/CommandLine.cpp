@@ -3,6 +3,8 @@
 #include <cerrno>
 #include <cstdlib>
 
+#include "platform/core/Random.h"
+
 namespace WenloSoft::App {
 
 namespace {
@@ -93,6 +95,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
   return cl;
 }
 
+uint64_t RunSeed(const CommandLine& commandLine) {
+  return commandLine.seed ? *commandLine.seed : Engine::Random::FreshSeed();
+}
+
 std::string CommandLineHelp() {
   return
       "usage: tuffle [flags]\n"
@@ -101,7 +107,8 @@ std::string CommandLineHelp() {
       "                    every expectation held, 1 at the first that did not, 2 for a bad script\n"
       "  --autoplay N      play N stages by tapping their pieces, then quit\n"
       "  --level N         open the stage of level N directly\n"
-      "  --seed N          make every random draw repeatable\n"
+      "  --seed N          make every random draw repeatable (without it each launch draws\n"
+      "                    anew and logs its seed as \"seed N\")\n"
       "  --data DIR        packaged-data folder (default: the build's data/demo or ./data)\n"
       "  --user DIR        user data folder: settings, saves, logs (default: $XDG_DATA_HOME/tuffle)\n"
       "  --screen WxH      window or virtual screen size (default 1280x720)\n"

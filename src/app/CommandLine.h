@@ -33,6 +33,10 @@ struct CommandLineError {
 // Parses argv (without argv[0]); answers none and fills error on an unknown flag or a bad value.
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, CommandLineError& error);
 
+// The seed of the run: --seed N when given, else a fresh one from the system's entropy and the
+// clock (Engine::Random::FreshSeed). The host logs it as "seed N" so any run can be replayed.
+uint64_t RunSeed(const CommandLine& commandLine);
+
 // The --help text.
 std::string CommandLineHelp();
 

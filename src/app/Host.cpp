@@ -55,7 +55,11 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
 
   Engine::ApplicationOptions options;
   if (!_commandLine.headless) options.clock = std::make_unique<Engine::RealClock>();
-  options.seed = _commandLine.seed.value_or(0);
+  options.seed = RunSeed(_commandLine);
+  // The seed goes to the log whether it was given or drawn: "--seed N" replays the run.
+  Engine::Log::Info("seed " + std::to_string(options.seed) +
+                    (_commandLine.seed ? " (from --seed)" : " (drawn for this launch; replay with --seed " +
+                                                                std::to_string(options.seed) + ")"));
   options.screenWidth = _commandLine.screenWidth;
   options.screenHeight = _commandLine.screenHeight;
   _app = std::make_unique<Engine::Application>(std::move(options));

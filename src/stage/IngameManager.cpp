@@ -224,7 +224,13 @@ Engine::Routine IngameManager::SetUp() {
   co_await Engine::WaitFrames(1);
   isMissionAni = false;
 
-  // 11. The bottom UI, the tutorial check, the start banner, the bar background.
+  // 11. The bottom UI, the tutorial check, the start banner, the bar background. A play with
+  //     no pieces has already cleared during the set-up: the clear hid the bottom UI, and
+  //     neither it nor the tutorial may come back over the clear.
+  if (_isGameClearPopup) {
+    _setupDone = true;
+    co_return;
+  }
   SetBottomUIActive(true);
   CheckTutorial();
   ShowStartBanner();

@@ -23,11 +23,16 @@ namespace WenloSoft {
 
 void IngameManager::OnClickPieceItem(const std::string& name) {
   if (IsTapBlocked()) return;
-  --remainWrongCount;
-  if (remainWrongCount <= 0) isGameDone = true;
+  // Only a piece still on the picture counts: a name that is not there (a piece already found,
+  // a stale tap) must not lower the count, or the stage could clear with pieces left.
   const auto it = std::find_if(orignalPieceItems.begin(), orignalPieceItems.end(),
                                [&](PieceItem* piece) { return piece->gameObject()->name() == name; });
-  if (it == orignalPieceItems.end()) return;
+  if (it == orignalPieceItems.end()) {
+    StageLog::Info(fmt::format("Stage: {} is not on the picture; the tap counts for nothing", name));
+    return;
+  }
+  --remainWrongCount;
+  if (remainWrongCount <= 0) isGameDone = true;
   PieceItem* piece = *it;
   if (colorManager) colorManager->OnSelectHeart(*piece);
   piece->InitData(false);
@@ -87,12 +92,15 @@ void IngameManager::UpdateHideScrollView() {
 
 void IngameManager::CheckHideIcon(const std::string& name) {
   const auto& sprites = pieceSpriteList();
-  int index = 0;
+  int index = -1;
   for (int i = 0; i < static_cast<int>(sprites.size()); ++i)
     if (sprites[i]->name == name) {
       index = i;
       break;
     }
+  // A name that is no piece of this play checks nothing off (the first icon would otherwise
+  // show as found while its piece is still on the picture).
+  if (index < 0) return;
   // From now on the bar icons keep their places; they slide when a check-off ends.
   if (_hlg) _hlg->SetEnabled(false);
   if (index < static_cast<int>(_listHideIconItem.size()))

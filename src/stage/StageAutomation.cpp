@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 #include "content/ContentWiring.h"
@@ -25,6 +26,14 @@
 namespace WenloSoft::StageAutomation {
 
 namespace {
+
+// The game's fixed step: the main-thread queue, the configuration load and the per-second
+// counters tick at it, so it is set before the first of them runs. The constant is a float:
+// 0.2f widens to 0.2000000030, which twelve 1/60-s frames fall just short of; rounded to the
+// microsecond the step is the 0.2 s it stands for.
+void SetGameFixedStep() {
+  Engine::App().GetTime().SetFixedDeltaTime(std::round(static_cast<double>(GameConfig::fixedDeltaTime) * 1e6) / 1e6);
+}
 
 // Waits for a flag set by a completion action, at most `seconds` of game time.
 Engine::Routine WaitFor(std::shared_ptr<bool> flag, double seconds) {
@@ -145,10 +154,12 @@ const char* StageStateName(StageState state) {
 }
 
 void DirectStart(int level, std::function<void(bool ok, const std::string& message)> onDone) {
+  SetGameFixedStep();
   WLUtility::SetStartTask(DirectStartRoutine(E_Scene::InGame, level, std::move(onDone)));
 }
 
 void DirectStartScene(E_Scene scene, std::function<void(bool ok, const std::string& message)> onDone) {
+  SetGameFixedStep();
   WLUtility::SetStartTask(DirectStartRoutine(scene, 0, std::move(onDone)));
 }
 

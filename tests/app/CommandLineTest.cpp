@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace WenloSoft::App {
 namespace {
 
@@ -32,6 +35,23 @@ TEST(CommandLine, BadFlagsAreRefused) {
     CommandLineError error;
     EXPECT_FALSE(ParseCommandLine(args, error)) << args[0];
     EXPECT_FALSE(error.message.empty());
+  }
+}
+
+TEST(CommandLine, WithoutASeedEachRunDrawsAnewAndCanBeReplayed) {
+  CommandLineError error;
+  auto unseeded = ParseCommandLine({"--headless"}, error);
+  ASSERT_TRUE(unseeded);
+  EXPECT_FALSE(unseeded->seed);
+  // Fresh seeds differ from run to run (a fixed seed would give one value) ...
+  std::set<uint64_t> seeds;
+  for (int i = 0; i < 8; ++i) seeds.insert(RunSeed(*unseeded));
+  EXPECT_EQ(seeds.size(), 8u);
+  // ... and each one, written as the log writes it, is taken back by --seed as the same seed.
+  for (uint64_t seed : seeds) {
+    auto replay = ParseCommandLine({"--seed", std::to_string(seed)}, error);
+    ASSERT_TRUE(replay) << seed << ": " << error.message;
+    EXPECT_EQ(RunSeed(*replay), seed);
   }
 }
 

@@ -1,5 +1,6 @@
-// The direct start on the tiny pack: the content chain, the stage scene from the resource
-// archives, a stage played to its clear by tapping its pieces, the progress in the store.
+// The direct start on the tiny pack: the game's fixed step, the content chain, the stage scene
+// from the resource archives, a stage played to its clear by tapping its pieces, the progress
+// in the store.
 #include <gtest/gtest.h>
 
 #include "content/AssetBundleUtility.h"
@@ -30,6 +31,17 @@ TEST_F(StageScene, DirectStartClearsLevelOneOfTheTinyPack) {
   const int pieces = StageAutomation::PiecesOnPicture();
   EXPECT_EQ(pieces, 3);  // level 1 asks for three easy pieces
   EXPECT_EQ(StageAutomation::RemainWrongCount(), pieces);
+
+  // The started game runs at its own fixed step: the main-thread queue runs one action per
+  // 0.2 s, twelve frames of 1/60 s apart (nothing in this test set the step).
+  EXPECT_DOUBLE_EQ(app->GetTime().fixedDeltaTime(), 0.2);
+  std::vector<long long> ranAt;
+  for (int i = 0; i < 3; ++i)
+    MainThreadQueue::Instance()->AddThread([&] { ranAt.push_back(app->GetTime().frameCount()); });
+  for (int i = 0; i < 60 && ranAt.size() < 3; ++i) Frames(1);
+  ASSERT_EQ(ranAt.size(), 3u);
+  EXPECT_EQ(ranAt[1] - ranAt[0], 12);
+  EXPECT_EQ(ranAt[2] - ranAt[1], 12);
 
   const auto miss = StageAutomation::MissScreenPoint();
   ASSERT_TRUE(miss);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <set>
 
 #include "platform/render/Material.h"
@@ -89,14 +90,61 @@ TEST_F(StageScene, BrokenPiecesAreNeverChosen) {
 }
 
 TEST_F(StageScene, EmptyMixClearsDuringSetUp) {
+  // A first stage ever (tutorial not yet shown): the clear during the set-up must keep the
+  // bottom UI hidden and must not start the tutorial over it.
+  int tutorials = 0;
+  StageServices s = GetStageServices();
+  s.showTutorialPopup = [&](std::function<void()>) { ++tutorials; };
+  ScopedStageServices scoped(std::move(s));
+  Engine::Settings().SetInt("tutorial_normal", 0);
   IngameManager* m = Open(3);
   ASSERT_TRUE(m);
   EXPECT_TRUE(m->isGameClearPopup());
   EXPECT_TRUE(m->isGameDone);
   EXPECT_EQ(m->RemainWrongCount(), 0);
-  Frames(200);
+  std::map<std::string, int> shownFrames;  // frames in which each element of the bottom UI showed
+  for (int frame = 0; frame < 200; ++frame) {
+    for (Engine::GameObject* element : {m->hint_btn, m->pause_btn, m->_goHideBg}) {
+      ASSERT_TRUE(element);
+      if (element->activeSelf()) ++shownFrames[element->name()];
+    }
+    Frames(1);
+  }
+  EXPECT_TRUE(shownFrames.empty()) << shownFrames.begin()->first << " showed in " << shownFrames.begin()->second
+                                   << " frames";
+  EXPECT_EQ(tutorials, 0);
+  EXPECT_EQ(Engine::Settings().GetInt("tutorial_normal", -1), 0);  // kept for a stage with pieces
   EXPECT_EQ(clearPopups, 1);
   EXPECT_EQ(MyInfo::Instance().account().highestLevel, 4);
+}
+
+TEST_F(StageScene, ANameNotOnThePictureCountsForNothing) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  Frames(60);  // the icons are in
+  // The second piece is found (its icon, 1, checks off); icon 0 must stay as it is.
+  const std::string found = m->orignalPieceItems[1]->gameObject()->name();
+  Tap(*StageAutomation::PieceScreenPoint(2));
+  ASSERT_EQ(m->RemainWrongCount(), 2);
+  // The found piece's name again, a free piece's name, a name of no piece: nothing is lowered,
+  // nothing is checked off, and the stage does not clear with pieces left.
+  for (const std::string& name : {found, std::string("Off"), std::string("H_902_h_7")}) {
+    m->CheckHideIcon(name);
+    m->OnClickPieceItem(name);
+    m->UpdateRemainMissionCount();
+    m->OnClickPieceItem(name);
+    m->UpdateRemainMissionCount();
+    EXPECT_EQ(m->RemainWrongCount(), 2) << name;
+    EXPECT_FALSE(m->isGameDone) << name;
+    EXPECT_FALSE(m->isGameClearPopup()) << name;
+    for (size_t i : {0u, 2u}) EXPECT_FALSE(m->_listHideIconItem[i]->isChecking()) << name << " icon " << i;
+  }
+  EXPECT_EQ(StageAutomation::PiecesOnPicture(), 2);
+  // The pieces left still clear the stage.
+  for (int k = 2; k >= 1; --k) Tap(*StageAutomation::PieceScreenPoint(1));
+  EXPECT_EQ(StageAutomation::PiecesOnPicture(), 0);
+  EXPECT_EQ(m->RemainWrongCount(), 0);
+  EXPECT_TRUE(m->isGameClearPopup());
 }
 
 TEST_F(StageScene, BadDataEndsTheSetUpWithAReason) {

@@ -17,6 +17,11 @@ class Random {
   }
   uint64_t Seed() const { return _seed; }
 
+  // A seed for a run that was given none: the system's entropy mixed with the clock, so every
+  // launch draws anew even where the entropy source is weak or missing. Always within
+  // 0 .. INT64_MAX, so that the logged value can be given back with --seed to replay the run.
+  static uint64_t FreshSeed();
+
   // Whole number in [minInclusive, maxExclusive); answers minInclusive when the range is empty.
   int Range(int minInclusive, int maxExclusive);
   // Number in [minInclusive, maxInclusive] (both ends reachable); the ends may be swapped.
