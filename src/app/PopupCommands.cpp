@@ -1,7 +1,10 @@
 #include "PopupCommands.h"
 
+#include <algorithm>
+
 #include "frame/WLDebug.h"
 #include "frame/popups/PopupSingleton.h"
+#include "frame/popups/PopupTexts.h"
 
 namespace WenloSoft::App {
 
@@ -11,6 +14,11 @@ StepResult Fail(std::string message) {
   r.ok = false;
   r.message = std::move(message);
   return r;
+}
+// A whole number of at most nine digits: a string-table id.
+bool IsStringId(const std::string& text) {
+  return !text.empty() && text.size() <= 9 &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 }  // namespace
 
@@ -25,14 +33,15 @@ void AddPopupCommands(ScriptCommandSet& commands) {
                  return Fail("the current popup is " + have + (stack ? "" : " (the scene has no popup stack)"));
                });
   commands.Add("show-popup", {ArgKind::Word, ArgKind::OptionalRest},
-               "show-popup NAME [TEXT]: show popup class NAME (PopupOk: through ShowOK with the message TEXT; its OK "
-               "action logs \"show-popup: OK action\")",
+               "show-popup NAME [TEXT]: show popup class NAME (PopupOk: through ShowOK with the message TEXT, or the "
+               "string-table text when TEXT is an id; its OK action logs \"show-popup: OK action\")",
                [](const ScriptLine& l) {
                  PopupSingleton* stack = PopupSingleton::InstanceIfAny();
                  if (!stack) return Fail("the scene has no popup stack");
                  if (l.args[0] == "PopupOk") {
-                   stack->ShowOK(l.args.size() > 1 ? l.args[1] : std::string(),
-                                 [] { WLDebug::Log("show-popup: OK action"); });
+                   std::string text = l.args.size() > 1 ? l.args[1] : std::string();
+                   if (IsStringId(text)) text = PopupTexts::LocalString(std::stoi(text));
+                   stack->ShowOK(text, [] { WLDebug::Log("show-popup: OK action"); });
                  } else {
                    stack->Show(l.args[0], {});
                  }

@@ -12,6 +12,8 @@
 #include "frame/SceneChangeManager.h"
 #include "frame/WLDebug.h"
 #include "frame/WLUtility.h"
+#include "frame/popups/PopupSingleton.h"
+#include "frame/popups/Popupend.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/device/LocalTime.h"
@@ -276,26 +278,25 @@ const std::string& GlobalManager::chinaFont() const { return FontManager::Instan
 void GlobalManager::Update() { HandleBackKey(Engine::App().GetInput()); }
 
 void GlobalManager::HandleBackKey(Engine::Input& input) {
-  if (!input.backKeyDown() || input.backKeyConsumed()) return;
+  if (!input.backKeyDown() || AbstractPopup::isBackButtonConsumed()) return;
   if (_overlay.isShow() || (TouchBlockPopup && TouchBlockPopup->activeInHierarchy())) return;
   switch (LobbyBackKeyToPopupStack(input)) {
     case PopupBackKey::NoPopup: break;
     case PopupBackKey::Handled: return;
   }
   if (SceneChangeManager::currentScene() == E_Scene::Lobby && isLobby) {
-    input.ConsumeBackKey();
+    AbstractPopup::ConsumeBackButton();
     ShowExitPopup();
   }
 }
 
 GlobalManager::PopupBackKey GlobalManager::LobbyBackKeyToPopupStack(Engine::Input&) {
-  // The popup stack (PopupSingleton) is not part of the game yet: no popup is ever on top.
-  return PopupBackKey::NoPopup;
+  // A showing popup on top takes the key when it accepts it, and keeps it from the lobby either way.
+  PopupSingleton* popups = PopupSingleton::InstanceIfAny();
+  return popups && popups->OfferBackButton() ? PopupBackKey::Handled : PopupBackKey::NoPopup;
 }
 
-void GlobalManager::ShowExitPopup() {
-  WLDebug::LogError("GlobalManager: the exit popup Popupend is not available");
-}
+void GlobalManager::ShowExitPopup() { PopupSingleton::Instance()->Show<Popupend>(); }
 
 // ---------------------------------------------------------------- background drag and balloon
 

@@ -1,22 +1,19 @@
-#include "data/WLDataManager.h"
 #include "data/WLStringIds.h"
 #include "frame/GlobalManager.h"
 #include "frame/Loading.h"
 #include "frame/LoadingManager.h"
-#include "platform/device/NativeDialog.h"
+#include "frame/popups/PopupComponents.h"
+#include "frame/popups/PopupSingleton.h"
+#include "frame/popups/PopupTexts.h"
+#include "frame/popups/Popupend.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace WenloSoft {
 
 namespace {
-// The no-connection message (string 90007) with its one button (90005). It goes through the
-// platform's one-button dialog until the popup stack's OK popup takes it over.
+// The no-connection message (string 90007) in the scene's OK popup.
 void ShowNoConnection() {
-  auto text = [](int32_t id) {
-    const WLData_stringtableRow* row = WLDataManager::Instance().GetstringtableRow(id);
-    return row ? row->GetLocalString() : std::string{};
-  };
-  Engine::Device::Dialog().Show("Tuffle", text(WLStringIds::NETWORK_ERROR), text(WLStringIds::CONFIRM), {});
+  PopupSingleton::Instance()->ShowOK(PopupTexts::LocalString(WLStringIds::NETWORK_ERROR), {});
 }
 }  // namespace
 
@@ -26,6 +23,11 @@ void RegisterSceneFlowComponents() {
     r.Register<GlobalManager>("GlobalManager");
     r.Register<LoadingManager>("LoadingManager");
     Loading::SetNoConnectionPopup(ShowNoConnection);
+    // The exit question stops the lobby's page drag while it shows.
+    Popupend::lobbyDragSwitch = [](bool enableLobbyDrag) {
+      if (GlobalManager* manager = GlobalManager::InstanceIfAny()) manager->enableLobbyDrag = enableLobbyDrag;
+    };
+    RegisterPopupComponents();
     return true;
   }();
   (void)registered;

@@ -64,6 +64,7 @@ struct SceneFlowFixture : ::testing::Test {
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
     source->Add("01_Title", ReadSourceFile("content/Resource/titlescene/01_Title.prefab"));
     source->Add("02_Lobby", ReadSourceFile("content/Resource/lobbyscene/02_Lobby.prefab"));
+    source->Add("PopupSingleton", ReadSourceFile("content/Resource/popup/PopupSingleton.prefab"));
     source->Add("03_Ingame", R"({"roots":[{"name":"Canvas","components":[{"type":"Canvas"}],"children":[
       {"name":"LoadingManager","components":[{"type":"LoadingManager"}],"children":[
         {"name":"loadingPopup","active":false,"components":[{"type":"CanvasGroup"}],"children":[

@@ -70,26 +70,40 @@ void OkBadge(cairo_t* cr, double w, double h) {
 
 // A crescent moon with a night cap, asleep, with two stars: "time to stop for today".
 void EndMoon(cairo_t* cr, double w, double h) {
-  const double cx = w * 0.48, cy = h * 0.55, r = h * 0.4;
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_EVEN_ODD);
+  const double cx = w * 0.45, cy = h * 0.56, r = h * 0.4;
+  const double bx = cx + r * 0.62, by = cy - r * 0.3, br = r * 0.78;  // the bite that makes the crescent
+  // Shadow, then the disc, then the bite cleared out of both; the rim is stroked inside the disc.
+  cairo_push_group(cr);
   cairo_arc(cr, cx, cy + 4, r, 0, 2 * M_PI);
-  cairo_arc(cr, cx + r * 0.55, cy - r * 0.25 + 4, r * 0.82, 0, 2 * M_PI);
   cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  cairo_arc(cr, cx + r * 0.55, cy - r * 0.25, r * 0.82, 0, 2 * M_PI);
   Gradient(cr, cy - r, cy + r, kYellow.Mix({1, 1, 1, 1}, 0.45), kYellow);
   cairo_fill_preserve(cr);
   SetSource(cr, kBrown);
   cairo_set_line_width(cr, 5);
   cairo_stroke(cr);
-  cairo_set_fill_rule(cr, CAIRO_FILL_RULE_WINDING);
+  cairo_set_operator(cr, CAIRO_OPERATOR_CLEAR);
+  cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
+  cairo_fill(cr);
+  cairo_set_operator(cr, CAIRO_OPERATOR_OVER);
+  cairo_save(cr);
+  cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
+  cairo_clip(cr);
+  cairo_arc(cr, bx, by, br, 0, 2 * M_PI);
+  SetSource(cr, kBrown);
+  cairo_set_line_width(cr, 5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
+  cairo_pop_group_to_source(cr);
+  cairo_paint(cr);
   // Closed eye and a small smile on the crescent's inner edge.
   cairo_set_line_width(cr, 4);
   cairo_set_line_cap(cr, CAIRO_LINE_CAP_ROUND);
-  cairo_arc(cr, cx - r * 0.55, cy - r * 0.05, r * 0.12, 0.15 * M_PI, 0.85 * M_PI);
+  SetSource(cr, kBrown);
+  cairo_arc(cr, cx - r * 0.6, cy + r * 0.05, r * 0.12, 0.15 * M_PI, 0.85 * M_PI);
   cairo_stroke(cr);
-  cairo_arc(cr, cx - r * 0.42, cy + r * 0.38, r * 0.1, 0.1 * M_PI, 0.8 * M_PI);
+  cairo_arc(cr, cx - r * 0.4, cy + r * 0.5, r * 0.1, 0.1 * M_PI, 0.8 * M_PI);
   cairo_stroke(cr);
   // Night cap with its pompom.
   cairo_move_to(cr, cx - r * 0.95, cy - r * 0.55);
@@ -146,7 +160,7 @@ void DoneRibbon(cairo_t* cr, double w, double h) {
 
 // The brand mark: a paint drop with a cat's ears and face, and three colour dots.
 void CiLogo(cairo_t* cr, double w, double h) {
-  const double cx = w / 2, cy = h * 0.56, r = h * 0.33;
+  const double cx = w / 2, cy = h * 0.5, r = h * 0.28;
   cairo_move_to(cr, cx - r * 0.95, cy - r * 0.45);
   cairo_line_to(cr, cx - r * 0.7, cy - r * 1.35);
   cairo_line_to(cr, cx - r * 0.2, cy - r * 0.9);

@@ -35,6 +35,8 @@ std::string_view PopupCI::CreditLine(std::string_view systemTag) {
 
 void PopupCI::WenloAwake() {
   AbstractPopup::WenloAwake();
+  // A screen of its own: its background covers what is behind it completely.
+  SetBlockBgAlphaTargetValueAtShow(1);
   _textCredit = PopupElements::Find<Engine::Text>(*gameObject(), "_textCredit");
   PopupTexts::SetLabel(_textCredit, std::string(CreditLine(Engine::SystemLanguage::PreferredTag())));
 }

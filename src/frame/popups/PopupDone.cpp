@@ -4,6 +4,7 @@
 
 #include "content/Assets.h"
 #include "content/ResourceManager.h"
+#include "data/WLStringIds.h"
 #include "frame/WLDebug.h"
 #include "frame/popups/PopupElements.h"
 #include "frame/popups/PopupTexts.h"
@@ -30,6 +31,8 @@ void PopupDone::WenloAwake() {
     if (auto* base = PopupElements::Find<Engine::Image>(*root, "base")) base->SetEnabled(true);
   }
   if (_btnClose) _btnClose->gameObject()->SetActive(false);
+  // The ribbon's title: "You got a new wallpaper!".
+  PopupTexts::SetLocalLabel(PopupElements::Find<Engine::Text>(*gameObject(), "_textTitle"), WLStringIds::NEW_WALLPAPER);
   if (_btnGet) {
     PopupTexts::SetLocalLabel(PopupElements::Find<Engine::Text>(*_btnGet->gameObject(), "Text"), GET_LABEL);
     _btnGet->onClick.RemoveAllListeners();
