@@ -16,6 +16,8 @@ const std::vector<CheckPass>& CheckPasses() {
       {"textures", "every KTX2 texture decodes", CheckTextures},
       {"tables", "the data tables load and pass TableLint; every image set's pictures have stage objects", CheckTables},
       {"stages", "stage objects: sprites, icons, piece rectangles, overlaps, piece sizes and contrast", CheckStages},
+      {"lookalikes", "no place of a stage picture outside a piece looks like the piece, as it is or mirrored",
+       CheckLookAlikes},
   };
   return passes;
 }

@@ -6,7 +6,9 @@
 //    8 easy, 8 hard and 2 very hard pieces, each with its mission icon), one rectangle per piece
 //    inside the picture, no two pieces overlapping, no piece below the smallest size at zoom 1,
 //    and each piece's contrast against its surroundings above its tier's minimum
-//    (StageRules.h). The measured values go out as notes (CheckNotes.h).
+//    (StageRules.h). The measured values go out as notes (CheckNotes.h);
+//  - lookalikes: no place of a stage picture outside a piece looks like the piece, as it is or
+//    mirrored (CheckLookAlike.cpp, with the search of common/PictureChecks.h).
 #pragma once
 
 #include "pack/PackedFolder.h"
@@ -16,5 +18,6 @@ namespace Pack {
 
 void CheckTables(const PackedFolder& folder, Report& report);
 void CheckStages(const PackedFolder& folder, Report& report);
+void CheckLookAlikes(const PackedFolder& folder, Report& report);
 
 }  // namespace Pack

@@ -81,9 +81,21 @@ const PlantedFault kPlanted[] = {
        p.w = p.h = p.sw = p.sh = 20;
      },
      CheckStages, "H_001_h_2 (20x20 at 168,48) is 20 picture units on its shorter side, below 30"},
-    {"SameColourAsItsGround", [](ContentTree& t) { t.PieceNamed("H_001_vh_1").grey = 122; }, CheckStages,
+    {"SameColourAsItsGround",
+     [](ContentTree& t) {
+       auto& p = t.PieceNamed("H_001_vh_1");
+       p.grey = 122;
+       p.dot = 0;
+     },
+     CheckStages,
      "H_001_vh_1 (32x32 at 208,88) has a contrast of 0."},
-    {"FaintEasyPiece", [](ContentTree& t) { t.PieceNamed("H_001_e_6").grey = 140; }, CheckStages,
+    {"FaintEasyPiece",
+     [](ContentTree& t) {
+       auto& p = t.PieceNamed("H_001_e_6");
+       p.grey = 140;
+       p.dot = 0;
+     },
+     CheckStages,
      "below 24 for an easy piece"},
     {"OutsideThePicture", [](ContentTree& t) { t.PieceNamed("H_001_e_5").x = 240; }, CheckStages,
      "H_001_e_5 (32x32 at 240,8) lies outside the 256x128 picture"},

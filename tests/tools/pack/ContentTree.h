@@ -1,13 +1,17 @@
 // A small, sound authoring tree for the content passes of tuffle-pack check (tables, stages):
 // the eight data tables of one playable level and the coming-soon row, and the stage object of
 // picture 1 with a 256x128 plain picture, its coloured version, 8 easy, 8 hard and 2 very hard
-// 32x32 disc pieces in a 6x3 grid, each with its mission icon. A test changes the tables or the
-// stage description, then writes and packs the tree.
+// 32x32 disc pieces in a 6x3 grid, each with its mission icon. The discs of a tier share their
+// grey; each carries a centred dot of its own size, dark on the easy and very hard discs and
+// bright on the hard ones, so that no piece looks like another, mirrored or not. A test changes the tables or the stage description, then
+// writes and packs the tree.
 #pragma once
 
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -33,6 +37,8 @@ struct TreePiece {
   uint8_t grey;       // colour of the disc
   bool icon = true;   // has its mission icon
   bool sprite = true; // has its sprite
+  double dot = 0;     // radius of the disc's centred dot, none when 0
+  int dotShade = -90; // the dot's grey less the disc's
 };
 
 // Members are public: the tables of planted faults reach into them.
@@ -94,7 +100,10 @@ class ContentTree : public ::testing::Test {
     for (auto [tag, count, grey] : {std::tuple{"e", 8, 230}, {"h", 8, 150}, {"vh", 2, 132}}) {
       for (int n = 0; n < count; ++n, ++k) {
         int x = 8 + (k % 6) * 40, y = 8 + (k / 6) * 40;
-        pieces.push_back({"H_001_" + std::string(tag) + "_" + std::to_string(n), x, y, 32, 32, 32, 32, uint8_t(grey)});
+        TreePiece piece{"H_001_" + std::string(tag) + "_" + std::to_string(n), x, y, 32, 32, 32, 32, uint8_t(grey)};
+        piece.dot = 4.5 * std::sqrt(n + 1.0);  // each larger than the last by the first one's area
+        piece.dotShade = tag == std::string("h") ? 90 : -90;
+        pieces.push_back(piece);
       }
     }
   }
@@ -140,7 +149,9 @@ class ContentTree : public ::testing::Test {
       for (int y = 0; y < p.sh; ++y)
         for (int x = 0; x < p.sw; ++x) {
           const double dx = x + 0.5 - p.sw / 2.0, dy = y + 0.5 - p.sh / 2.0;
-          if (dx * dx + dy * dy <= (p.sw / 2.0 - 2) * (p.sh / 2.0 - 2)) put(sx + x, sy + y, p.grey, 255);
+          if (dx * dx + dy * dy > (p.sw / 2.0 - 2) * (p.sh / 2.0 - 2)) continue;
+          const bool dot = dx * dx + dy * dy <= p.dot * p.dot;
+          put(sx + x, sy + y, dot ? uint8_t(std::clamp(p.grey + p.dotShade, 0, 255)) : p.grey, 255);
         }
       if (p.sprite) sprite(p.name, sx, sy, p.sw, p.sh);
       const int ix = int(k % 16) * 16, iy = 224 + int(k / 16) * 16;

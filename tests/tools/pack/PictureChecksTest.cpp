@@ -1,0 +1,176 @@
+// The look-alike search shared by tuffle-pack check and the content generator, on hand-made
+// pictures: a piece drawn once, and the same picture with a copy, a mirrored copy, a recolour or
+// another drawing planted elsewhere.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+
+#include "common/PictureChecks.h"
+
+namespace PictureChecks {
+namespace {
+
+struct Rgba {
+  uint8_t r, g, b, a;
+};
+
+// An RGBA image with a drawing helper.
+struct Canvas {
+  int w, h;
+  std::vector<uint8_t> px;
+  Canvas(int w_, int h_, const std::function<Rgba(int, int)>& fill) : w(w_), h(h_), px(size_t(w_) * h_ * 4) {
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x) Set(x, y, fill(x, y));
+  }
+  void Set(int x, int y, Rgba c) {
+    uint8_t* p = &px[(size_t(y) * w + x) * 4];
+    p[0] = c.r, p[1] = c.g, p[2] = c.b, p[3] = c.a;
+  }
+  Rgba Get(int x, int y) const {
+    const uint8_t* p = &px[(size_t(y) * w + x) * 4];
+    return {p[0], p[1], p[2], p[3]};
+  }
+  ImageView View() const { return ImageView{px, w, 0, 0, w, h}; }
+  // Draws a sprite over the image at (x, y) (straight alpha), mirrored left to right on request,
+  // with each colour passed through recolour.
+  void Draw(const Canvas& sprite, int x, int y, bool mirror = false,
+            const std::function<Rgba(Rgba)>& recolour = [](Rgba c) { return c; }) {
+    for (int j = 0; j < sprite.h; ++j)
+      for (int i = 0; i < sprite.w; ++i) {
+        Rgba s = recolour(sprite.Get(mirror ? sprite.w - 1 - i : i, j));
+        const double a = s.a / 255.0;
+        Rgba d = Get(x + i, y + j);
+        auto mix = [&](uint8_t top, uint8_t under) { return uint8_t(std::lround(a * top + (1 - a) * under)); };
+        Set(x + i, y + j, {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255});
+      }
+  }
+};
+
+// Busy ground: soft diagonal bands with fine grain.
+Rgba Ground(int x, int y) {
+  const uint8_t g = uint8_t(110 + 25 * std::sin((x + y) * 0.05) + (x * 7 + y * 13) % 9);
+  return {g, g, uint8_t(g + 6), 255};
+}
+
+// An asymmetric drawing: a dark outlined blob with a bright flag on its right and stripes on its
+// left, so that its mirror image differs from it.
+Canvas Drawing(int size) {
+  return Canvas(size, size, [size](int x, int y) -> Rgba {
+    const double cx = x + 0.5 - size / 2.0, cy = y + 0.5 - size / 2.0;
+    const double r = std::hypot(cx, cy), edge = size / 2.0 - 1;
+    if (r > edge) return {0, 0, 0, 0};
+    if (r > edge - 3) return {30, 30, 30, 255};
+    if (cx > size / 8.0 && cy < 0) return {235, 225, 200, 255};
+    if (cx < 0) return (x / 3) % 2 ? Rgba{70, 80, 90, 255} : Rgba{170, 160, 150, 255};
+    return {120, 140, 100, 255};
+  });
+}
+
+// Another drawing of the same size and outline: rings instead of a flag and stripes.
+Canvas OtherDrawing(int size) {
+  return Canvas(size, size, [size](int x, int y) -> Rgba {
+    const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0), edge = size / 2.0 - 1;
+    if (r > edge) return {0, 0, 0, 0};
+    if (r > edge - 3) return {30, 30, 30, 255};
+    return int(r / 4) % 2 ? Rgba{200, 200, 200, 255} : Rgba{90, 90, 90, 255};
+  });
+}
+
+// A flat disc: nothing inside but one grey, found only by its silhouette against the ground.
+Canvas FlatDisc(int size) {
+  return Canvas(size, size, [size](int x, int y) -> Rgba {
+    const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0);
+    return r > size / 2.0 - 1 ? Rgba{0, 0, 0, 0} : Rgba{225, 225, 225, 255};
+  });
+}
+
+// The copy's place lies off every halving grid, the hardest case for a coarse-to-fine search.
+constexpr int kW = 400, kH = 240, kPieceX = 40, kPieceY = 60, kCopyX = 273, kCopyY = 135;
+
+struct Case {
+  const char* name;
+  Canvas (*sprite)(int);
+  int size;
+  // What is planted at kCopyX, kCopyY: nothing, the drawing, mirrored, recoloured, another one.
+  enum Plant { None, Copy, Mirror, Recolour, Other } plant;
+  bool found;  // a look-alike is answered at the planted place
+  // ... as a plain or a mirrored match, or either for a drawing that is its own mirror image
+  enum Orientation { Plain, Mirrored, Either } orientation;
+};
+
+TEST(LookAlikeSearch, FindsCopiesMirrorsAndRecoloursElsewhere) {
+  const Case cases[] = {
+      {"a picture with the piece alone", Drawing, 48, Case::None, false, Case::Plain},
+      {"a copy of the piece elsewhere", Drawing, 48, Case::Copy, true, Case::Plain},
+      {"a mirrored copy", Drawing, 48, Case::Mirror, true, Case::Mirrored},
+      {"a near-identical recolour (darker, less contrast, warmer)", Drawing, 48, Case::Recolour, true, Case::Plain},
+      {"another drawing of the same outline", Drawing, 48, Case::Other, false, Case::Plain},
+      {"a small piece and its copy", Drawing, 30, Case::Copy, true, Case::Plain},
+      {"a large piece and its mirrored copy", Drawing, 96, Case::Mirror, true, Case::Mirrored},
+      {"a flat disc and its copy, told by the silhouette", FlatDisc, 40, Case::Copy, true, Case::Either},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Canvas sprite = c.sprite(c.size);
+    Canvas plain(kW, kH, Ground);
+    plain.Draw(sprite, kPieceX, kPieceY);
+    switch (c.plant) {
+      case Case::None: break;
+      case Case::Copy: plain.Draw(sprite, kCopyX, kCopyY); break;
+      case Case::Mirror: plain.Draw(sprite, kCopyX, kCopyY, true); break;
+      case Case::Recolour:
+        plain.Draw(sprite, kCopyX, kCopyY, false, [](Rgba s) {
+          auto f = [](uint8_t v, int shift) { return uint8_t(std::clamp(int(v * 0.85) + shift, 0, 255)); };
+          return Rgba{f(s.r, 12), f(s.g, 4), f(s.b, -4), s.a};
+        });
+        break;
+      case Case::Other: plain.Draw(OtherDrawing(c.size), kCopyX, kCopyY); break;
+    }
+    const auto found = FindLookAlikes(plain.View(), sprite.View(), kPieceX, kPieceY);
+    if (!c.found) {
+      for (const auto& f : found) ADD_FAILURE() << "unexpected match at " << f.x << "," << f.y << " d " << f.distance;
+      continue;
+    }
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_NEAR(found[0].x, kCopyX, 1);
+    EXPECT_NEAR(found[0].y, kCopyY, 1);
+    if (c.orientation != Case::Either) {
+      EXPECT_EQ(found[0].mirrored, c.orientation == Case::Mirrored);
+    }
+    EXPECT_LT(found[0].distance, kLookAlikeThreshold);
+  }
+}
+
+// The piece's own place and places mostly over it are never answered, even for a drawing that
+// is its own mirror image; a copy touching the piece's rectangle is.
+TEST(LookAlikeSearch, LeavesThePieceItselfOut) {
+  const Canvas disc = FlatDisc(40);
+  Canvas plain(kW, kH, Ground);
+  plain.Draw(disc, kPieceX, kPieceY);
+  EXPECT_TRUE(FindLookAlikes(plain.View(), disc.View(), kPieceX, kPieceY).empty());
+  plain.Draw(disc, kPieceX + 40, kPieceY);
+  const auto found = FindLookAlikes(plain.View(), disc.View(), kPieceX, kPieceY);
+  ASSERT_FALSE(found.empty());
+  EXPECT_EQ(found[0].x, kPieceX + 40);
+}
+
+TEST(LookAlikeSearch, AnswersNothingForWhatCannotBeJudged) {
+  Canvas plain(kW, kH, Ground);
+  const Canvas clear(40, 40, [](int, int) { return Rgba{200, 200, 200, 0}; });
+  EXPECT_TRUE(FindLookAlikes(plain.View(), clear.View(), 10, 10).empty()) << "a sprite that shows nothing";
+  ImageView beyond = plain.View();
+  beyond.height = kH + 1;
+  EXPECT_TRUE(FindLookAlikes(beyond, Drawing(40).View(), 10, 10).empty()) << "a view larger than its pixels";
+  const Canvas big = Drawing(kH + 20);
+  EXPECT_TRUE(FindLookAlikes(plain.View(), big.View(), 0, 0).empty()) << "a sprite taller than the picture";
+  // A piece reaching past the picture's edge is searched with what lies inside.
+  Canvas edge(kW, kH, Ground);
+  const Canvas drawing = Drawing(48);
+  edge.Draw(drawing, kCopyX, kCopyY);
+  EXPECT_EQ(FindLookAlikes(edge.View(), drawing.View(), -10, -10).size(), 1u);
+}
+
+}  // namespace
+}  // namespace PictureChecks

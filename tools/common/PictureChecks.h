@@ -1,0 +1,98 @@
+// Picture checks shared by the content tools: the look-alike search that `tuffle-pack check`
+// runs on every piece of every stage picture, and that the content generator runs while it
+// composes a picture, so both judge a picture the same way.
+//
+// Contract of FindLookAlikes:
+// - In: the plain picture (opaque RGBA8), a piece sprite (RGBA8 with straight, not
+//   premultiplied, alpha) and the piece's rectangle in the picture (its top-left corner; the
+//   sprite's own size is used). Pixels are row-major; a view's stride is in pixels, so a
+//   sprite can be a rectangle of a sheet.
+// - What is compared: the piece as the player sees it at its own place (the sprite drawn over
+//   the plain picture at its rectangle), on the sprite's silhouette (alpha >= 128) and a thin
+//   ring of ground just outside it (2 pixels, a quarter of the weight), in luminance. The
+//   ring is what lets a flat silhouette match: a disc is found by its edge, not its fill.
+// - Where: every place of the plain picture whose rectangle (the sprite's size) lies inside the
+//   picture and overlaps the piece's own rectangle by at most a quarter of its area, with the
+//   sprite as it is and mirrored left to right. The same size only: a copy drawn at another
+//   scale is not searched for.
+// - Answer: the matches closer than options.threshold, best first, at most options.maxMatches,
+//   at least a sprite's half size apart from each other (the best of a cluster stands for it).
+//   Empty when a view is invalid, the sprite has fewer than kMinMaskPixels opaque pixels or
+//   shows too little variation to be told from flat ground (kMinTemplateSpread).
+// - Distance: a zero-mean normalised sum of squared differences,
+//     d = sum w ((P - mean P) - (T - mean T))^2 / sum w (T - mean T)^2
+//   with T the piece as shown, P the picture at the candidate place and w the weights above.
+//   d is 0 for an exact copy and for a copy shifted in brightness, 0.04 for one whose contrast
+//   is 20% lower or higher, 1 against flat ground, about 2 against unrelated drawing. It reads
+//   as the share of the piece's own variation that the candidate fails to reproduce.
+// - Threshold (kLookAlikeThreshold = 0.25): a candidate reproducing at least three quarters of
+//   the piece's variation looks like the piece to a player scanning a grey picture for it. On
+//   the test pictures a copy, a mirrored copy and a recolour in the plain style (contrast 15%
+//   lower, shifted in tint) score 0.004 to 0.04, a flat disc's copy (found by its silhouette
+//   alone) 0.07; another drawing in the same outline is not answered.
+// - Speed: coarse to fine. The picture, the piece and its weights are halved until the piece's
+//   longer side is at most 24 pixels; every place is scored at that size, the places scoring
+//   below twice the threshold are refined level by level (within 2 pixels of the doubled
+//   place) and scored at full size.
+// Thread-safe: no shared state; callers may search several pictures at once.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <vector>
+
+namespace PictureChecks {
+
+// A rectangle of an RGBA8 image: the pixel at (x, y) of the view is
+// pixels[((top + y) * stride + left + x) * 4].
+struct ImageView {
+  std::span<const uint8_t> pixels;
+  int stride = 0;  // pixels per row of the whole image
+  int left = 0, top = 0, width = 0, height = 0;
+  // True when the rectangle is not empty and lies inside pixels.
+  bool Valid() const;
+  const uint8_t* At(int x, int y) const {
+    return pixels.data() + ((size_t(top) + size_t(y)) * size_t(stride) + size_t(left) + size_t(x)) * 4;
+  }
+};
+
+struct LookAlike {
+  int x = 0, y = 0;       // top-left corner of the matching place in the picture
+  bool mirrored = false;  // the place matches the sprite mirrored left to right
+  double distance = 0;    // see the contract above; below the threshold
+};
+
+inline constexpr double kLookAlikeThreshold = 0.25;
+inline constexpr int kMinMaskPixels = 16;
+inline constexpr double kMinTemplateSpread = 4.0;  // grey levels, standard deviation of the piece as shown
+
+struct LookAlikeOptions {
+  double threshold = kLookAlikeThreshold;
+  int maxMatches = 8;
+  bool mirrored = true;  // also search for the mirrored sprite
+};
+
+// The plain picture prepared once (its luminance at every halving) for the searches of all its
+// pieces; Find is the search of the contract above.
+class LookAlikeSearch {
+ public:
+  explicit LookAlikeSearch(const ImageView& plain);
+  ~LookAlikeSearch();
+  LookAlikeSearch(LookAlikeSearch&&) noexcept;
+  LookAlikeSearch& operator=(LookAlikeSearch&&) noexcept;
+
+  std::vector<LookAlike> Find(const ImageView& sprite, int pieceX, int pieceY,
+                              const LookAlikeOptions& options = {}) const;
+
+  struct Levels;
+
+ private:
+  std::unique_ptr<Levels> _levels;
+};
+
+// One search without keeping the prepared picture.
+std::vector<LookAlike> FindLookAlikes(const ImageView& plain, const ImageView& sprite, int pieceX, int pieceY,
+                                      const LookAlikeOptions& options = {});
+
+}  // namespace PictureChecks
