@@ -113,7 +113,8 @@ std::string CommandLineHelp() {
       "  --user DIR        user data folder: settings, saves, logs (default: $XDG_DATA_HOME/tuffle)\n"
       "  --screen WxH      window or virtual screen size (default 1280x720)\n"
       "  --prefabs DIR     read screen templates from a folder of .prefab files (engine tests)\n"
-      "  --scene NAME      start in scene NAME instead of the title scene\n"
+      "  --scene NAME      start in scene NAME: 01_Title or 02_Lobby after the content loads, or\n"
+      "                    a scene of --prefabs\n"
       "  --quiet           log to the log file only\n"
       "  --help-script     list the automation script commands\n";
 }

@@ -8,6 +8,7 @@
 #include "frame/ObjectPoolManager.h"
 #include "frame/WaitCache.h"
 #include "frame/WLDebug.h"
+#include "platform/core/MainThread.h"
 #include "platform/device/NetworkProbe.h"
 
 namespace WenloSoft {
@@ -73,10 +74,15 @@ Engine::RoutineHandle WLUtility::DelayProcces(std::function<void()> action, floa
 }
 
 void WLUtility::GetInternetState(std::function<void(bool)> result) {
-  // One probe for the run; it is never destroyed, so a check still under way at the end of
-  // the process does not hold the exit up.
-  static Engine::NetworkProbe* probe = new Engine::NetworkProbe();
-  probe->Check(Engine::NetworkProbe::OptionsFromSettings(), [result = std::move(result)](bool answer) {
+  // One probe for the run. It goes at the end of the process after waiting for a check still
+  // under way (at most its time-out), and that check posts its answer to the main-thread queue:
+  // the queue is made first (the empty post below), so it outlives the probe.
+  static Engine::NetworkProbe& probe = []() -> Engine::NetworkProbe& {
+    Engine::MainThread::Post([] {});
+    static Engine::NetworkProbe made;
+    return made;
+  }();
+  probe.Check(Engine::NetworkProbe::OptionsFromSettings(), [result = std::move(result)](bool answer) {
     isInternetEnable = answer;
     if (result) result(answer);
   });

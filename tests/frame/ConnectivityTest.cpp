@@ -1,6 +1,7 @@
 // The connectivity check against HTTP servers started here on loopback: a page that answers
-// 200, one that answers 404, and one that accepts the connection and never answers, whose
-// false comes after the 3 s time-out while frames go on. The overlays of both scene managers
+// 200, one that answers 404, an address whose name never resolves, and one that accepts the
+// connection and never answers, whose false comes after the 3 s time-out while frames go on.
+// The overlays of both scene managers
 // around it: shown while the check runs, hidden at once on a failure with the no-connection
 // popup, left to the caller on success.
 #include <gtest/gtest.h>
@@ -19,7 +20,8 @@ namespace {
 using namespace std::chrono_literals;
 using Connectivity = Testing::SceneFlowFixture;
 
-// Frames at a gentle pace until the answer arrives (the network is real time).
+// Frames at a gentle pace until the answer arrives (the network is real time; the limit is
+// well past the probe's own 3 s time-out).
 template <class F>
 long long FramesUntil(Engine::Application& app, F done, std::chrono::seconds limit) {
   long long frames = 0;
@@ -42,8 +44,10 @@ class ConnectivityCases : public Connectivity, public ::testing::WithParamInterf
 
 TEST_P(ConnectivityCases, TheAnswerComesOnALaterFrame) {
   const ServerCase& c = GetParam();
-  Engine::Testing::LoopbackHttpServer server(c.status);
-  Engine::Settings().SetString(Engine::NetworkProbe::kAddressKey, server.Url("/generate_204"));
+  Engine::Testing::LoopbackHttpServer server(c.status > 0 ? c.status : 200);
+  // status -1: a name that never resolves (the reserved top-level domain "invalid").
+  Engine::Settings().SetString(Engine::NetworkProbe::kAddressKey,
+                               c.status > 0 ? server.Url("/generate_204") : "http://probe.tuffle.invalid/");
   WLUtility::isInternetEnable = !c.answer;
   std::optional<bool> answer;
   WLUtility::GetInternetState([&](bool a) { answer = a; });
@@ -52,11 +56,12 @@ TEST_P(ConnectivityCases, TheAnswerComesOnALaterFrame) {
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, c.answer);
   EXPECT_EQ(WLUtility::isInternetEnable, c.answer);
-  EXPECT_EQ(server.Requests(), 1);
+  EXPECT_EQ(server.Requests(), c.status > 0 ? 1 : 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(Servers, ConnectivityCases,
-                         ::testing::Values(ServerCase{"Ok", 200, true}, ServerCase{"NotFound", 404, false}),
+                         ::testing::Values(ServerCase{"Ok", 200, true}, ServerCase{"NotFound", 404, false},
+                                           ServerCase{"UnresolvedName", -1, false}),
                          [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(Connectivity, SilentServerAnswersFalseAfterThreeSecondsWithoutHoldingFrames) {
