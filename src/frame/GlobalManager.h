@@ -15,8 +15,10 @@
 // screen) and "aniTouchBalloon" (with an Animator that has the state "Touch"); and the start
 // control "StartBtn" (a Button), bound to OnClickStartBtn.
 //
-// Parts that come with other subsystems are reached through the hooks below; one that is not
-// installed is logged and skipped (the consent step then goes straight to the lobby).
+// The back key goes to the scene's popup stack first (PopupSingleton); the exit question is
+// its Popupend. The game service and the consent popup come with their own subsystem and are
+// reached through the hooks below; one that is not installed is logged and skipped (the consent
+// step then goes straight to the lobby).
 #pragma once
 
 #include <functional>
@@ -128,7 +130,7 @@ class GlobalManager : public WLSceneSingleton<GlobalManager>, public Loading::Lo
   // key (hidden when it accepts the back key, else the key does nothing).
   enum class PopupBackKey { NoPopup, Handled };
   PopupBackKey LobbyBackKeyToPopupStack(Engine::Input& input);
-  // The exit question (Popupend).
+  // The exit question (Popupend) through the scene's popup stack.
   void ShowExitPopup();
   ILobbyScreen* lobbyScreen() const;
 
@@ -143,8 +145,9 @@ class GlobalManager : public WLSceneSingleton<GlobalManager>, public Loading::Lo
   int _quitListener = 0;
 };
 
-// Registers the scene-flow components ("GlobalManager", "LoadingManager") for the scenes'
-// prefabs, and installs the no-connection popup of Loading. Programs call it once at start.
+// Registers the scene-flow components ("GlobalManager", "LoadingManager") and the popups for
+// the scenes' prefabs, installs the no-connection popup of Loading and the exit popup's switch
+// of the lobby's page dragging. Programs call it once at start (more calls do nothing).
 void RegisterSceneFlowComponents();
 
 }  // namespace WenloSoft

@@ -79,7 +79,9 @@ void Loading::SetTouchBlock(bool isActive) {
   if (LoadingManager* manager = Manager()) manager->ShowLoadingNoConnect(isActive);
 }
 
-void Loading::SetNoConnectionPopup(std::function<void()> show) { NoConnectionPopup() = std::move(show); }
+std::function<void()> Loading::SetNoConnectionPopup(std::function<void()> show) {
+  return std::exchange(NoConnectionPopup(), std::move(show));
+}
 
 void Loading::ShowNoConnectionPopup() {
   if (NoConnectionPopup()) return NoConnectionPopup()();

@@ -44,7 +44,8 @@ class Loading {
   static void ConnectCheck(bool isActive, bool isActiveIcon, Callback callback);
   static void SetTouchBlock(bool isActive);
 
-  static void SetNoConnectionPopup(std::function<void()> show);
+  // Installs how the no-connection popup is shown; answers the previous way (tests put it back).
+  static std::function<void()> SetNoConnectionPopup(std::function<void()> show);
   static void ShowNoConnectionPopup();
 };
 

@@ -1,6 +1,7 @@
 // A fresh application with the game's three scenes: "01_Title" and "02_Lobby" are the real
 // screens of content/Resource (their sprites do not resolve here, which does not matter), and
-// "03_Ingame" is a small screen with the stage's loading overlay. The analytics service is a
+// "03_Ingame" is a small screen with the stage's loading overlay. The popup stack's templates are
+// not there (tests of the popups with the lobby are in LobbyPopupsTest). The analytics service is a
 // recorder, the network reachability is fixed to "reachable", the settings store counts its
 // commits, and the one-button dialog is a recorder.
 #pragma once
@@ -44,6 +45,7 @@ struct SceneFlowFixture : ::testing::Test {
   std::shared_ptr<Engine::RecordingAnalytics> analytics = std::make_shared<Engine::RecordingAnalytics>();
   Engine::RecordingNativeDialog* dialog = nullptr;
   int noConnectionPopups = 0;
+  std::function<void()> previousNoConnection;
 
   void SetUp() override {
     EnsurePlayerTables();
@@ -60,7 +62,7 @@ struct SceneFlowFixture : ::testing::Test {
     Engine::RegisterUiComponents();
     Engine::RegisterAnimComponents();
     RegisterSceneFlowComponents();
-    Loading::SetNoConnectionPopup([this] { ++noConnectionPopups; });
+    previousNoConnection = Loading::SetNoConnectionPopup([this] { ++noConnectionPopups; });
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
     source->Add("01_Title", ReadSourceFile("content/Resource/titlescene/01_Title.prefab"));
     source->Add("02_Lobby", ReadSourceFile("content/Resource/lobbyscene/02_Lobby.prefab"));
@@ -73,7 +75,7 @@ struct SceneFlowFixture : ::testing::Test {
   }
   void TearDown() override {
     Engine::Scenes().Shutdown();
-    Loading::SetNoConnectionPopup({});
+    Loading::SetNoConnectionPopup(std::move(previousNoConnection));
     Engine::NetworkProbe::SetReachabilityOverride(std::nullopt);
     AnalyticsManager::Reset();
     Engine::Device::InstallDialog(nullptr);
