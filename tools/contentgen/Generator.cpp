@@ -185,13 +185,16 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
     req.seed = o.seed;
     req.screen = &screen;
     StageArt art;
-    // A scene whose pieces found no fair places is composed again from another stream.
+    // A scene whose pieces found no fair places is composed again from another stream (the
+    // pieces keep to the middle of the picture, clear of the screen's buttons and bar, so a
+    // crowded scene now and then leaves a small piece no room).
+    constexpr int kCompositions = 8;
     bool done = false;
-    for (int attempt = 0; attempt < 4 && !done; ++attempt) {
+    for (int attempt = 0; attempt < kCompositions && !done; ++attempt) {
       req.seed = o.seed + static_cast<uint64_t>(attempt) * 1000003u;
       done = ComposeStage(clips, req, &art);
     }
-    if (!done) Engine::Log::Error(fmt::format("contentgen: picture {} found no fair composition in 4 attempts", map));
+    if (!done) Engine::Log::Error(fmt::format("contentgen: picture {} found no fair composition in {} attempts", map, kCompositions));
     done = done && WriteStage(resource, map, art);
     // The contact sheet shows pictures spread over the whole game, one from each stretch.
     const size_t n = plan.pictures.size(), k = kept.size();
