@@ -22,6 +22,7 @@
 #include "data/DataSeams.h"
 #include "data/WLDataManager.h"
 #include "frame/MainThreadQueue.h"
+#include "frame/ui/FrameUiComponents.h"
 #include "platform/core/Application.h"
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
@@ -74,7 +75,9 @@ inline std::map<std::string, std::string> StageTables() {
                 StageRow(6, 6, "3_021") + "," + StageRow(7, 7, "4_031") + "," + StageRow(8, 8, "9_900") + "]}";
   t["music"] = R"({"listmusicRow":[{"id":1,"music_title":101,"artist_name":102,"music":"bgm_01"}]})";
   t["subtitle"] = R"({"listsubtitleRow":[]})";
-  t["stringtable"] = R"({"liststringtableRow":[{"id":101,"kor":"a","en":"a"},{"id":102,"kor":"b","en":"b"}]})";
+  // 90033: the start banner's label.
+  t["stringtable"] =
+      R"({"liststringtableRow":[{"id":101,"kor":"a","en":"a"},{"id":102,"kor":"b","en":"b"},{"id":90033,"kor":"c","en":"c"}]})";
   t["share"] = R"({"listshareRow":[]})";
   return t;
 }
@@ -226,6 +229,7 @@ struct StageScene : ::testing::Test {
     Engine::Settings().SetInt("tutorial_normal", 1);
     LoadStageTablesOnce();
     Engine::RegisterUiComponents();
+    RegisterFrameUiComponents();  // the stage screen's localized labels
     RegisterStageComponents();
     Engine::Scenes().SetPrefabSource(std::make_shared<StagePrefabSource>());
     Engine::Scenes().SetAssetResolver(std::make_shared<SkinResolver>());
