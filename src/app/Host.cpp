@@ -11,6 +11,7 @@
 #include "StageCommands.h"
 #include "frame/GlobalManager.h"
 #include "frame/SceneChangeManager.h"
+#include "frame/popups/PopupTexts.h"
 #include "frame/sound/WLSound.h"
 #include "frame/sound/WLSoundPlayerBase.h"
 #include "frame/ui/TouchFeedback.h"
@@ -85,6 +86,7 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   GetStageServices().playEffect = [](const std::string& effectName) {
     WLSound::Instance()->effect().Play(effectName);
   };
+  PopupTexts::SetEffectPlayer([](const std::string& effectName) { WLSound::Instance()->effect().Play(effectName); });
   // The ring at every touch, above every scene; the stage's picture buttons get no ring.
   TouchFeedback::SetStageTouchRule({{}, [](const Engine::Button* button) {
                                        IngameManager* manager = IngameManager::InstanceIfAny();
@@ -98,6 +100,7 @@ Host::~Host() {
   _app->GetInput().RemoveSource(&_scriptedInput);
   if (auto* scenes = _app->GetSceneSystem()) scenes->Shutdown();
   GetStageServices().playEffect = {};
+  PopupTexts::SetEffectPlayer({});
   TouchFeedback::SetStageTouchRule({});
   Engine::SetCurrentAudioDevice(nullptr);
   _backends.reset();

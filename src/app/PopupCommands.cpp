@@ -23,32 +23,34 @@ bool IsStringId(const std::string& text) {
 }  // namespace
 
 void AddPopupCommands(ScriptCommandSet& commands) {
-  commands.Add("expect-popup", {ArgKind::Word},
-               "expect-popup NAME|none: the popup stack's current popup is of class NAME, or there is none",
-               [](const ScriptLine& l) {
-                 PopupSingleton* stack = PopupSingleton::InstanceIfAny();
-                 AbstractPopup* current = stack ? stack->currentPopup() : nullptr;
-                 const std::string have = current ? current->assetName : "none";
-                 if (have == l.args[0]) return StepResult{};
-                 return Fail("the current popup is " + have + (stack ? "" : " (the scene has no popup stack)"));
-               });
-  commands.Add("show-popup", {ArgKind::Word, ArgKind::OptionalRest},
-               "show-popup NAME [TEXT]: show popup class NAME (PopupOk: through ShowOK with the message TEXT, or the "
-               "string-table text when TEXT is an id; its OK action logs \"show-popup: OK action\")",
-               [](const ScriptLine& l) {
-                 PopupSingleton* stack = PopupSingleton::InstanceIfAny();
-                 if (!stack) return Fail("the scene has no popup stack");
-                 if (l.args[0] == "PopupOk") {
-                   std::string text = l.args.size() > 1 ? l.args[1] : std::string();
-                   if (IsStringId(text)) text = PopupTexts::LocalString(std::stoi(text));
-                   stack->ShowOK(text, [] { WLDebug::Log("show-popup: OK action"); });
-                 } else {
-                   stack->Show(l.args[0], {});
-                 }
-                 StepResult r;
-                 r.waitFrames = 1;
-                 return r;
-               });
+  commands.Add(
+      "expect-popup", {ArgKind::Word},
+      "expect-popup NAME|none: the popup stack's current popup is of class NAME, or there is none",
+      [](const ScriptLine& l) {
+        PopupSingleton* stack = PopupSingleton::InstanceIfAny();
+        AbstractPopup* current = stack ? stack->currentPopup() : nullptr;
+        const std::string have = current ? current->assetName : "none";
+        if (have == l.args[0]) return StepResult{};
+        return Fail("the current popup is " + have + (stack ? "" : " (the scene has no popup stack)"));
+      });
+  commands.Add(
+      "show-popup", {ArgKind::Word, ArgKind::OptionalRest},
+      "show-popup NAME [TEXT]: show popup class NAME (PopupOk: through ShowOK with the message TEXT, or the "
+      "string-table text when TEXT is an id; its OK action logs \"show-popup: OK action\")",
+      [](const ScriptLine& l) {
+        PopupSingleton* stack = PopupSingleton::InstanceIfAny();
+        if (!stack) return Fail("the scene has no popup stack");
+        if (l.args[0] == "PopupOk") {
+          std::string text = l.args.size() > 1 ? l.args[1] : std::string();
+          if (IsStringId(text)) text = PopupTexts::LocalString(std::stoi(text));
+          stack->ShowOK(text, [] { WLDebug::Log("show-popup: OK action"); });
+        } else {
+          stack->Show(l.args[0], {});
+        }
+        StepResult r;
+        r.waitFrames = 1;
+        return r;
+      });
 }
 
 }  // namespace WenloSoft::App

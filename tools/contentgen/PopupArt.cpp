@@ -32,8 +32,10 @@ void Gradient(cairo_t* cr, double y0, double y1, const Color& a, const Color& b)
 void Star(cairo_t* cr, double cx, double cy, double r0, double r1, int n) {
   for (int i = 0; i < 2 * n; ++i) {
     double a = -M_PI / 2 + i * M_PI / n, r = i % 2 ? r1 : r0;
-    if (i == 0) cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
-    else cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    if (i == 0)
+      cairo_move_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
+    else
+      cairo_line_to(cr, cx + r * std::cos(a), cy + r * std::sin(a));
   }
   cairo_close_path(cr);
 }
@@ -120,7 +122,8 @@ void EndMoon(cairo_t* cr, double w, double h) {
   cairo_fill_preserve(cr);
   SetSource(cr, kBrown);
   cairo_stroke(cr);
-  for (auto [sx, sy, sr] : {std::array<double, 3>{w * 0.86, h * 0.22, h * 0.09}, {w * 0.8, h * 0.62, h * 0.06}}) {
+  for (auto [sx, sy, sr] :
+       {std::array<double, 3>{w * 0.86, h * 0.22, h * 0.09}, {w * 0.8, h * 0.62, h * 0.06}}) {
     Star(cr, sx, sy, sr, sr * 0.45, 5);
     SetSource(cr, kYellow);
     cairo_fill_preserve(cr);

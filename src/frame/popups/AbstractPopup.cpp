@@ -30,7 +30,9 @@ void AbstractPopup::Awake() {
   SetPopupShowType();
 }
 
-void AbstractPopup::WenloAwake() { StackTouchBlock(true); }
+void AbstractPopup::WenloAwake() {
+  StackTouchBlock(true);
+}
 
 void AbstractPopup::EnterCachedState() {
   if (!gameObject()->activeSelf()) return;
@@ -70,7 +72,9 @@ void AbstractPopup::HideImmediately() {
   OnHide();
 }
 
-bool AbstractPopup::IsHide() const { return !bNowShow || !gameObject()->activeInHierarchy(); }
+bool AbstractPopup::IsHide() const {
+  return !bNowShow || !gameObject()->activeInHierarchy();
+}
 
 void AbstractPopup::OnHide() {
   StackTouchBlock(false);
@@ -91,8 +95,12 @@ void AbstractPopup::OnHide() {
   });
 }
 
-void AbstractPopup::SetAsLastSibling() { gameObject()->SetAsLastSibling(); }
-void AbstractPopup::SetAsFirstSibling() { gameObject()->SetAsFirstSibling(); }
+void AbstractPopup::SetAsLastSibling() {
+  gameObject()->SetAsLastSibling();
+}
+void AbstractPopup::SetAsFirstSibling() {
+  gameObject()->SetAsFirstSibling();
+}
 
 // ---------------------------------------------------------------- deactivation
 
@@ -109,7 +117,9 @@ void AbstractPopup::WenloOnDisable() {
   if (!gameObject()->IsDestroyed()) Engine::GameObject::Destroy(gameObject());
 }
 
-void AbstractPopup::OnDestroy() { WenloOnDestroy(); }
+void AbstractPopup::OnDestroy() {
+  WenloOnDestroy();
+}
 
 void AbstractPopup::WenloOnDestroy() {
   delegateOnShowComplete = {};
@@ -164,12 +174,15 @@ void AbstractPopup::SetBlockingBgAlphaImmediately(float alpha) {
   SetBlockingBgAlpha(alpha);
 }
 
-bool AbstractPopup::IsBlockBgFadeOut() const { return imageBlackBg && imageBlackBg->color.a <= 0.1f; }
+bool AbstractPopup::IsBlockBgFadeOut() const {
+  return imageBlackBg && imageBlackBg->color.a <= 0.1f;
+}
 
 // ---------------------------------------------------------------- back key
 
 bool AbstractPopup::isBackButtonConsumed() {
-  return _nBackButtonFrame == Engine::App().GetTime().frameCount() || Engine::App().GetInput().backKeyConsumed();
+  return _nBackButtonFrame == Engine::App().GetTime().frameCount() ||
+         Engine::App().GetInput().backKeyConsumed();
 }
 
 void AbstractPopup::ConsumeBackButton() {

@@ -1,6 +1,7 @@
 #include "frame/popups/AnimatorPopup.h"
 
 #include "frame/popups/PopupSingleton.h"
+#include "frame/ui/AnimationWidgets.h"
 #include "platform/anim/Animator.h"
 #include "platform/scene/GameObject.h"
 
@@ -25,7 +26,7 @@ void AnimatorPopup::Show() {
 
 void AnimatorPopup::OnShow() {
   StackTouchBlock(false);
-  if (animatorRoot && gameObject()->activeInHierarchy()) animatorRoot->Play(STATE_IDLE);
+  AnimationPlayer::PlayAnimatorState(animatorRoot, STATE_IDLE);
   AbstractPopup::OnShow();
 }
 
@@ -44,21 +45,10 @@ void AnimatorPopup::OnHide() {
 
 void AnimatorPopup::PlayThen(const char* state, void (AnimatorPopup::*then)()) {
   if (_stateTask) StopRoutine(_stateTask);
-  _stateTask = StartRoutine(PlayThenRoutine(state, then));
-}
-
-Engine::Routine AnimatorPopup::PlayThenRoutine(const char* state, void (AnimatorPopup::*then)()) {
-  Engine::Animator* animator = animatorRoot;
-  if (animator && gameObject()->activeInHierarchy()) {
-    animator->SetEnabled(true);
-    animator->Play(state);
-  }
-  co_await Engine::WaitFrames(1);
-  // To the state's end; a popup taken out of the scene meanwhile ends the wait too.
-  while (animator && gameObject()->activeInHierarchy() && animator->GetCurrentStateInfo().normalizedTime <= 1)
-    co_await Engine::WaitFrames(1);
-  _stateTask = {};
-  (this->*then)();
+  _stateTask = StartRoutine(AnimationPlayer::PlayAnimatorState(animatorRoot, state, [this, then] {
+    _stateTask = {};
+    (this->*then)();
+  }));
 }
 
 }  // namespace WenloSoft

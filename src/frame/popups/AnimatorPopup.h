@@ -32,7 +32,6 @@ class AnimatorPopup : public AbstractPopup {
   // Plays `state` and calls `then` once it has played to its end (or on the next frame without
   // an animator); a newer show or hide replaces a running one.
   void PlayThen(const char* state, void (AnimatorPopup::*then)());
-  Engine::Routine PlayThenRoutine(const char* state, void (AnimatorPopup::*then)());
   Engine::RoutineHandle _stateTask;
 };
 

@@ -1,10 +1,9 @@
 #include "frame/popups/PopupCI.h"
 
 #include "frame/popups/PopupElements.h"
-#include "frame/popups/PopupTexts.h"
+#include "frame/ui/WLText.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/scene/GameObject.h"
-#include "platform/ui/Text.h"
 
 namespace WenloSoft {
 
@@ -28,7 +27,8 @@ bool IsTraditionalChinese(std::string_view tag) {
 
 std::string_view PopupCI::CreditLine(std::string_view systemTag) {
   const std::string language = Language(systemTag);
-  if (language == "id" || language == "in" || language == "th" || IsTraditionalChinese(systemTag)) return CREDIT_REGIONAL;
+  if (language == "id" || language == "in" || language == "th" || IsTraditionalChinese(systemTag))
+    return CREDIT_REGIONAL;
   if (language == "ko") return CREDIT_KOREA;
   return CREDIT_DEFAULT;
 }
@@ -37,8 +37,8 @@ void PopupCI::WenloAwake() {
   AbstractPopup::WenloAwake();
   // A screen of its own: its background covers what is behind it completely.
   SetBlockBgAlphaTargetValueAtShow(1);
-  _textCredit = PopupElements::Find<Engine::Text>(*gameObject(), "_textCredit");
-  PopupTexts::SetLabel(_textCredit, std::string(CreditLine(Engine::SystemLanguage::PreferredTag())));
+  _textCredit = PopupElements::Find<WLText>(*gameObject(), "_textCredit");
+  if (_textCredit) _textCredit->ChangeText(std::string(CreditLine(Engine::SystemLanguage::PreferredTag())));
 }
 
 }  // namespace WenloSoft

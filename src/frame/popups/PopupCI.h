@@ -10,11 +10,9 @@
 
 #include "frame/popups/AbstractPopup.h"
 
-namespace Engine {
-class Text;
-}
-
 namespace WenloSoft {
+
+class WLText;
 
 class PopupCI : public AbstractPopup {
  public:
@@ -22,7 +20,7 @@ class PopupCI : public AbstractPopup {
   static constexpr const char* CREDIT_KOREA = "터플 · 웬로소프트";
   static constexpr const char* CREDIT_DEFAULT = "Tuffle · WenloSoft";
 
-  Engine::Text* _textCredit = nullptr;
+  WLText* _textCredit = nullptr;
 
   // The credit line for a system language tag ("id-ID", "th", "zh-Hant-TW", "ko-KR", ...).
   static std::string_view CreditLine(std::string_view systemTag);

@@ -4,7 +4,6 @@
 
 #include "content/Assets.h"
 #include "content/ResourceManager.h"
-#include "data/WLStringIds.h"
 #include "frame/WLDebug.h"
 #include "frame/popups/PopupElements.h"
 #include "frame/popups/PopupTexts.h"
@@ -12,15 +11,10 @@
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
-#include "platform/ui/Text.h"
 #include "player/MyInfo.h"
 #include "player/ProgressReporter.h"
 
 namespace WenloSoft {
-
-namespace {
-constexpr int32_t GET_LABEL = 18002;
-}
 
 void PopupDone::WenloAwake() {
   AbstractPopup::WenloAwake();
@@ -31,10 +25,8 @@ void PopupDone::WenloAwake() {
     if (auto* base = PopupElements::Find<Engine::Image>(*root, "base")) base->SetEnabled(true);
   }
   if (_btnClose) _btnClose->gameObject()->SetActive(false);
-  // The ribbon's title: "You got a new wallpaper!".
-  PopupTexts::SetLocalLabel(PopupElements::Find<Engine::Text>(*gameObject(), "_textTitle"), WLStringIds::NEW_WALLPAPER);
   if (_btnGet) {
-    PopupTexts::SetLocalLabel(PopupElements::Find<Engine::Text>(*_btnGet->gameObject(), "Text"), GET_LABEL);
+    // Its label "Text" carries string 18002 next to its picture "Image".
     _btnGet->onClick.RemoveAllListeners();
     _btnGet->onClick.AddListener([this] { GetWallpaper(); });
   }
@@ -87,23 +79,26 @@ void PopupDone::LoadWallpaperImages(std::function<void()> onLoaded) {
     if (!*once) return;
     ResourceManager* rm = ResourceManager::InstanceIfAny();
     if (set && rm && rm->assetBundleLoaderResource) {
-      const Engine::Json::Value* sprites = set->members.contains("sprites") ? &set->members["sprites"] : nullptr;
+      const Engine::Json::Value* sprites =
+          set->members.contains("sprites") ? &set->members["sprites"] : nullptr;
       if (sprites && sprites->is_array()) {
         for (const auto& item : *sprites) {
           std::string name = item.is_object() && item.contains("sprite") && item["sprite"].is_string()
                                  ? item["sprite"].get<std::string>()
                                  : std::string();
           auto sprite = name.empty() ? nullptr
-                                     : rm->assetBundleLoaderResource->GetAssetFromAssetBundle<Sprite>(name, true, false);
+                                     : rm->assetBundleLoaderResource->GetAssetFromAssetBundle<Sprite>(
+                                           name, true, false);
           lobbyWallpaperImages.push_back(sprite);
         }
       }
     } else {
       WLDebug::LogError(std::string("PopupDone: the picture set ") + WALLPAPER_IMAGES + " cannot be loaded");
     }
-    std::exchange (*once, {})();
+    std::exchange(*once, {})();
   };
-  loader->GetAssetFromAssetBundleAsync<ObjectAsset>(WALLPAPER_IMAGES, false, arrived, [arrived] { arrived(nullptr); });
+  loader->GetAssetFromAssetBundleAsync<ObjectAsset>(WALLPAPER_IMAGES, false, arrived,
+                                                    [arrived] { arrived(nullptr); });
 }
 
 }  // namespace WenloSoft

@@ -4,9 +4,9 @@
 // reports the achievement "TUFFLE_Ep<finished episode>" and plays "tf_get_wallpaper". Only the
 // get button is shown (its label string 18002); it closes the popup. Created for each show and
 // destroyed when hidden.
-// Elements: "_imgThumb" (the picture), "_btnGet" with children "Text" and "Image", the title
-// label "_textTitle" (string 90014), and under "AnimationRoot" the close button "X_btn"
-// (hidden) and the background "base".
+// Elements: "_imgThumb" (the picture), "_btnGet" with children "Text" (string 18002) and
+// "Image", the title label "_textTitle" (string 90014), and under "AnimationRoot" the close
+// button "X_btn" (hidden) and the background "base".
 #pragma once
 
 #include <memory>

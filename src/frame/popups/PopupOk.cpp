@@ -1,30 +1,28 @@
 #include "frame/popups/PopupOk.h"
 
-#include "data/WLDataRows.h"
 #include "frame/popups/PopupElements.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
+#include "frame/ui/WLText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace WenloSoft {
 
 void PopupOk::WenloAwake() {
   AnimatorPopup::WenloAwake();
-  _textMessage = PopupElements::Find<Engine::Text>(*gameObject(), "_textMessage");
-  _textOK = PopupElements::Find<Engine::Text>(*gameObject(), "_textOK");
+  _textMessage = PopupElements::Find<WLText>(*gameObject(), "_textMessage");
+  _textOK = PopupElements::Find<WLText>(*gameObject(), "_textOK");
   _butttonOk = PopupElements::Find<Engine::Button>(*gameObject(), "_butttonOk");
   if (_butttonOk) _butttonOk->onClick.AddListener([this] { OnOk(); });
   destroyAfterUse = false;
 }
 
-void PopupOk::SetPopupShowType() { _ePopupShowType = E_PopupShowType::NONE_HIDE; }
+void PopupOk::SetPopupShowType() {
+  _ePopupShowType = E_PopupShowType::NONE_HIDE;
+}
 
 void PopupOk::Show() {
-  // The OK label is the localized "OK" again for every use (as a string-table label is when it
-  // is enabled); SetText may replace it after the show.
-  PopupTexts::SetLocalLabel(_textOK, WLData_stringtableRow::CONFIRM);
   AnimatorPopup::Show();
   _ActionOnOk = {};
 }
@@ -34,11 +32,13 @@ PopupOk* PopupOk::Set(std::function<void()> ActionOnOk) {
   return this;
 }
 
-void PopupOk::SetText(const std::string& strText) { PopupTexts::SetLabel(_textMessage, strText); }
+void PopupOk::SetText(const std::string& strText) {
+  if (_textMessage) _textMessage->ChangeText(strText);
+}
 
 void PopupOk::SetText(const std::string& strText, const std::string& strOKButton) {
   SetText(strText);
-  PopupTexts::SetLabel(_textOK, strOKButton);
+  if (_textOK) _textOK->ChangeText(strOKButton);
 }
 
 void PopupOk::OnOk() {

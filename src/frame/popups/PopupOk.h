@@ -4,8 +4,8 @@
 // - OK: "menu_select", the popup hides at once, then the action runs (it is kept).
 // - Hide (the back key, the stack): "menu_select" and the hide animation; the action does not run.
 // - Close (the title's back key): the action runs, then the popup hides at once; no sound.
-// Elements: "_textMessage", "_textOK" (labels; the OK label shows string 90005 unless SetText
-// gives another), "_butttonOk" (the button).
+// Elements: "_textMessage", "_textOK" (localized labels; the OK label carries string 90005, so
+// every show brings it back unless SetText gives another), "_butttonOk" (the button).
 #pragma once
 
 #include <functional>
@@ -15,15 +15,16 @@
 
 namespace Engine {
 class Button;
-class Text;
 }  // namespace Engine
 
 namespace WenloSoft {
 
+class WLText;
+
 class PopupOk : public AnimatorPopup {
  public:
-  Engine::Text* _textMessage = nullptr;
-  Engine::Text* _textOK = nullptr;
+  WLText* _textMessage = nullptr;
+  WLText* _textOK = nullptr;
   Engine::Button* _butttonOk = nullptr;
   std::function<void()> _ActionOnOk;
 

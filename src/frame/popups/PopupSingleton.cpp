@@ -14,12 +14,16 @@ void PopupSingleton::WenloAwake() {
 }
 
 void PopupSingleton::ShowOK(const std::string& strText_, std::function<void()> OnOkButton_) {
-  Show<PopupOk>({}, [strText_, OnOkButton_](PopupOk* popup) { popup->Set(OnOkButton_)->SetText(strText_); }, true);
+  Show<PopupOk>(
+      {}, [strText_, OnOkButton_](PopupOk* popup) { popup->Set(OnOkButton_)->SetText(strText_); }, true);
 }
 
-void PopupSingleton::ShowOK(const std::string& strText_, const std::string& strOk_, std::function<void()> OnOkButton_) {
+void PopupSingleton::ShowOK(const std::string& strText_, const std::string& strOk_,
+                            std::function<void()> OnOkButton_) {
   Show<PopupOk>(
-      {}, [strText_, strOk_, OnOkButton_](PopupOk* popup) { popup->Set(OnOkButton_)->SetText(strText_, strOk_); }, true);
+      {},
+      [strText_, strOk_, OnOkButton_](PopupOk* popup) { popup->Set(OnOkButton_)->SetText(strText_, strOk_); },
+      true);
 }
 
 bool PopupSingleton::IsCurrentPopupShowing() {

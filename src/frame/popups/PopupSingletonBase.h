@@ -59,7 +59,8 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
             bool bShowLoadingImage_ = false) {
     SetTouchBlock(true);
     Engine::Ref<T> self = static_cast<T*>(this);
-    Get(ClassNameOf<P>(),
+    Get(
+        ClassNameOf<P>(),
         [self, strPrePopup_, delegatePopup_](POPUP_TYPE_BASE* popup) {
           if (!self) return;
           P* typed = dynamic_cast<P*>(popup);
@@ -93,7 +94,8 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
   // ---- hiding
 
   void Hide(const std::string& strClass_) {
-    if (POPUP_TYPE_BASE* popup = Cached(strClass_); popup && popup->gameObject()->activeInHierarchy()) popup->Hide();
+    if (POPUP_TYPE_BASE* popup = Cached(strClass_); popup && popup->gameObject()->activeInHierarchy())
+      popup->Hide();
   }
   template <class P>
   void Hide() {
@@ -135,10 +137,11 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
       return;
     }
     Engine::Ref<T> self = static_cast<T*>(this);
-    PopupTemplates::Load(strClass_, [self, strClass_, delegatePopup_](std::shared_ptr<PrefabAsset> prefab) mutable {
-      if (!self) return;  // the scene went away meanwhile
-      self->Arrived(strClass_, prefab.get(), std::exchange(delegatePopup_, {}));
-    });
+    PopupTemplates::Load(strClass_,
+                         [self, strClass_, delegatePopup_](std::shared_ptr<PrefabAsset> prefab) mutable {
+                           if (!self) return;  // the scene went away meanwhile
+                           self->Arrived(strClass_, prefab.get(), std::exchange(delegatePopup_, {}));
+                         });
   }
   template <class P>
   void Get(std::function<void(P*)> delegatePopup_, bool bShowLoadingImage_ = false) {

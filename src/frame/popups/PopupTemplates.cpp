@@ -30,7 +30,8 @@ void Load(const std::string& strClass, std::function<void(std::shared_ptr<Prefab
   loader->GetAssetFromAssetBundleAsync<PrefabAsset>(strClass, true, answer, [answer] { answer(nullptr); });
 }
 
-Engine::Component* Instantiate(const PrefabAsset& prefab, const std::string& strClass, Engine::GameObject* parent) {
+Engine::Component* Instantiate(const PrefabAsset& prefab, const std::string& strClass,
+                               Engine::GameObject* parent) {
   Engine::GameObject* object = prefab.Instantiate(parent);
   if (!object) return nullptr;
   const auto& registry = Engine::ComponentRegistry::Instance();

@@ -25,7 +25,8 @@ void Load(const std::string& strClass, std::function<void(std::shared_ptr<Prefab
 // Makes an instance of the template under `parent` and answers its root's component whose
 // registered class name is `strClass` (none, logged, when it has none: the instance is
 // destroyed again).
-Engine::Component* Instantiate(const PrefabAsset& prefab, const std::string& strClass, Engine::GameObject* parent);
+Engine::Component* Instantiate(const PrefabAsset& prefab, const std::string& strClass,
+                               Engine::GameObject* parent);
 // Releases the template from the archives (its archive closes when nothing else uses it).
 void Release(const std::string& strClass);
 

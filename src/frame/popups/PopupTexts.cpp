@@ -2,7 +2,6 @@
 
 #include "data/WLDataManager.h"
 #include "frame/WLDebug.h"
-#include "platform/ui/Text.h"
 #include "player/LocalizationProperties.h"
 
 namespace WenloSoft::PopupTexts {
@@ -17,12 +16,6 @@ std::function<void(const std::string&)>& Player() {
 std::string LocalString(int32_t id) {
   const WLData_stringtableRow* row = WLDataManager::Instance().GetstringtableRow(id);
   return row ? row->GetLocalString(LocalizationProperties::currentLanguage()) : std::string();
-}
-
-void SetLabel(Engine::Text* label, const std::string& text) {
-  if (!label) return;
-  label->font = LocalizationProperties::GetFont();
-  label->SetText(text);
 }
 
 void PlayEffect(const std::string& name) {

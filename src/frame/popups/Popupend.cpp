@@ -1,13 +1,12 @@
 #include "frame/popups/Popupend.h"
 
-#include "data/WLStringIds.h"
 #include "frame/SceneChangeManager.h"
 #include "frame/popups/PopupElements.h"
 #include "frame/popups/PopupTexts.h"
+#include "frame/ui/WLText.h"
 #include "platform/core/Application.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/Text.h"
 
 namespace WenloSoft {
 
@@ -16,22 +15,20 @@ void Popupend::WenloAwake() {
   _buttonYes = PopupElements::Find<Engine::Button>(*gameObject(), "_buttonYes");
   _buttonNo = PopupElements::Find<Engine::Button>(*gameObject(), "_buttonNo");
   if (_buttonYes) {
-    _yesButtonText = PopupElements::Find<Engine::Text>(*_buttonYes->gameObject(), "text_play");
+    _yesButtonText = PopupElements::Find<WLText>(*_buttonYes->gameObject(), "text_play");
     _buttonYes->onClick.AddListener([this] { OnYes(); });
   }
   if (_buttonNo) {
-    _noButtonText = PopupElements::Find<Engine::Text>(*_buttonNo->gameObject(), "text_play");
+    _noButtonText = PopupElements::Find<WLText>(*_buttonNo->gameObject(), "text_play");
     _buttonNo->onClick.AddListener([this] { OnNo(); });
   }
 }
 
-void Popupend::SetPopupShowType() { _ePopupShowType = E_PopupShowType::NONE_HIDE; }
+void Popupend::SetPopupShowType() {
+  _ePopupShowType = E_PopupShowType::NONE_HIDE;
+}
 
 void Popupend::Show() {
-  PopupTexts::SetLocalLabel(PopupElements::Find<Engine::Text>(*gameObject(), "_textMessage"),
-                            WLStringIds::EXIT_QUESTION);
-  PopupTexts::SetLocalLabel(_yesButtonText, WLStringIds::YES);
-  PopupTexts::SetLocalLabel(_noButtonText, WLStringIds::NO);
   AnimatorPopup::Show();
   SetLobbyDrag(false);
 }

@@ -1,8 +1,8 @@
 // Popupend: the exit question of the back key (lobby, title's start screen). Yes quits the game
 // (the application's quit listeners save the record); No hides the popup. Created for each
 // show and destroyed when hidden. While it shows in the lobby, page dragging is off.
-// Elements: "_buttonYes", "_buttonNo" (buttons), each with a label under its child
-// "text_play"; the question's label "_textMessage".
+// Elements: "_buttonYes", "_buttonNo" (buttons), each with its localized label under its child
+// "text_play" (strings 90001, 90002); the question "_textMessage" (string 90006).
 #pragma once
 
 #include <functional>
@@ -11,17 +11,18 @@
 
 namespace Engine {
 class Button;
-class Text;
 }  // namespace Engine
 
 namespace WenloSoft {
+
+class WLText;
 
 class Popupend : public AnimatorPopup {
  public:
   Engine::Button* _buttonYes = nullptr;
   Engine::Button* _buttonNo = nullptr;
-  Engine::Text* _yesButtonText = nullptr;
-  Engine::Text* _noButtonText = nullptr;
+  WLText* _yesButtonText = nullptr;
+  WLText* _noButtonText = nullptr;
 
   // The lobby's page-drag switch (GlobalManager.enableLobbyDrag); the lobby's manager installs
   // it. Not installed: nothing to switch.

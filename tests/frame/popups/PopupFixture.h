@@ -40,7 +40,8 @@ inline std::string ReadSource(const std::string& relative) {
 inline std::string TestPopupPrefab(const std::string& cls, bool animator) {
   std::string components = R"({"type":")" + cls + R"("})";
   if (animator) {
-    components += R"(,{"type":"Animator","controller":{"layers":[{"name":"Base","defaultState":"popup_animator_idle","states":[
+    components +=
+        R"(,{"type":"Animator","controller":{"layers":[{"name":"Base","defaultState":"popup_animator_idle","states":[
       {"name":"popup_animator_idle","loop":true},
       {"name":"popup_animator_show","clip":{"length":0.25,"tracks":[{"path":"AnimationRoot","property":"alpha","keys":[[0,0],[0.25,1]]}]}},
       {"name":"popup_animator_hide","clip":{"length":0.2,"tracks":[{"path":"AnimationRoot","property":"alpha","keys":[[0,1],[0.2,0]]}]}}]}]}})";
@@ -66,10 +67,12 @@ struct PopupFixture : PackFixture {
     Engine::RegisterUiComponents();
     Engine::RegisterAnimComponents();
     RegisterPopupComponents();
-    previousPlayer = PopupTexts::SetEffectPlayer([this](const std::string& name) { effects.push_back(name); });
+    previousPlayer =
+        PopupTexts::SetEffectPlayer([this](const std::string& name) { effects.push_back(name); });
     ArchiveSpec popups{"popups", {}, {}, {}};
     for (const char* name : {"PopupOk", "Popupend", "PopupDone", "PopupCI"})
-      popups.files[std::string(name) + ".prefab"] = Bytes(ReadSource(std::string("content/Resource/popup/") + name + ".prefab"));
+      popups.files[std::string(name) + ".prefab"] =
+          Bytes(ReadSource(std::string("content/Resource/popup/") + name + ".prefab"));
     for (const auto& [name, text] : extraTemplates) popups.files[name + ".prefab"] = Bytes(text);
     std::vector<ArchiveSpec> archives{popups};
     for (auto& a : extraArchives) archives.push_back(a);

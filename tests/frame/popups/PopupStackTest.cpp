@@ -189,8 +189,8 @@ TEST_F(PopupStack, TheDimmingStepIsFixedByTheFirstFrameAndEndsExactlyOnTheTarget
   struct Case {
     double firstFrame;  // seconds of the frame in which the fade starts
     bool show;
-    float step;         // per frame
-    int frames;         // frames that add a step, the last one included
+    float step;  // per frame
+    int frames;  // frames that add a step, the last one included
   };
   const float target = GameConfig::Instance().blackCoverDefaultAlpha;  // 0.8
   for (const Case c : {Case{1.0 / 60, true, 0.05f, 16}, Case{1.0 / 30, true, 0.1f, 8},

@@ -14,6 +14,7 @@
 #include "frame/popups/PopupElements.h"
 #include "frame/popups/PopupOk.h"
 #include "frame/popups/Popupend.h"
+#include "frame/ui/WLText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/Text.h"
@@ -37,7 +38,9 @@ void LoadDemoTablesOnce() {
   SetFixedStepRunner({});
 }
 
-std::string Label(Engine::Text* text) { return text ? text->text : "<no label>"; }
+std::string Label(Engine::Text* text) {
+  return text ? text->text : "<no label>";
+}
 
 struct StandardPopups : PopupFixture {
   std::vector<std::string> reports;
@@ -77,7 +80,9 @@ struct StandardPopups : PopupFixture {
     for (int i = 0; i < 60 && (!popup || Stack().isTouchBlockShow()); ++i) Frames(1);
     return popup;
   }
-  int Count(const std::string& effect) { return static_cast<int>(std::count(effects.begin(), effects.end(), effect)); }
+  int Count(const std::string& effect) {
+    return static_cast<int>(std::count(effects.begin(), effects.end(), effect));
+  }
 };
 
 TEST_F(StandardPopups, OkRunsTheActionTheBackKeyAndTheNextUseDoNot) {
@@ -146,8 +151,7 @@ TEST_F(StandardPopups, TextsAreTheCurrentLanguages) {
     Popupend* end = ShowAndSettle<Popupend>();
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(Label(end->_yesButtonText), c.yes);
-    Engine::Text* question =
-        PopupElements::Find<Engine::Text>(*end->gameObject(), "_textMessage");
+    Engine::Text* question = PopupElements::Find<Engine::Text>(*end->gameObject(), "_textMessage");
     EXPECT_EQ(Label(question), c.question);
     end->HideImmediately();
     Frames(1);
@@ -185,7 +189,8 @@ TEST_F(StandardPopups, TheExitQuestionStopsTheLobbyDragWhileItShows) {
 }
 
 TEST_F(StandardPopups, TheWallpaperPopupShowsTheFinishedEpisodesPicture) {
-  MyInfo::Instance().account().highestLevel = 13;  // the third episode (six levels each): episode 2 was finished
+  MyInfo::Instance().account().highestLevel =
+      13;  // the third episode (six levels each): episode 2 was finished
   ASSERT_EQ(MyInfo::Instance().account().highestEpisode(), 3);
   PopupDone* done = ShowAndSettle<PopupDone>();
   ASSERT_NE(done, nullptr);
@@ -211,9 +216,9 @@ TEST(PopupCredit, TheLineFollowsTheSystemLanguage) {
     const char* line;
   };
   for (const Case c : {Case{"id-ID", PopupCI::CREDIT_REGIONAL}, Case{"th", PopupCI::CREDIT_REGIONAL},
-                       Case{"zh-Hant-TW", PopupCI::CREDIT_REGIONAL}, Case{"zh-Hans-CN", PopupCI::CREDIT_DEFAULT},
-                       Case{"ko-KR", PopupCI::CREDIT_KOREA}, Case{"en", PopupCI::CREDIT_DEFAULT},
-                       Case{"", PopupCI::CREDIT_DEFAULT}}) {
+                       Case{"zh-Hant-TW", PopupCI::CREDIT_REGIONAL},
+                       Case{"zh-Hans-CN", PopupCI::CREDIT_DEFAULT}, Case{"ko-KR", PopupCI::CREDIT_KOREA},
+                       Case{"en", PopupCI::CREDIT_DEFAULT}, Case{"", PopupCI::CREDIT_DEFAULT}}) {
     EXPECT_EQ(PopupCI::CreditLine(c.tag), c.line) << c.tag;
   }
 }
