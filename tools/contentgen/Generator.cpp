@@ -11,6 +11,7 @@
 #include "contentgen/ClipArt.h"
 #include "contentgen/ContactSheet.h"
 #include "contentgen/Files.h"
+#include "contentgen/LookAlikes.h"
 #include "contentgen/Parallel.h"
 #include "contentgen/PopupArt.h"
 #include "contentgen/Scene.h"
@@ -193,6 +194,12 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
     for (int attempt = 0; attempt < kCompositions && !done; ++attempt) {
       req.seed = o.seed + static_cast<uint64_t>(attempt) * 1000003u;
       done = ComposeStage(clips, req, &art);
+      if (!done) continue;
+      // The look-alike search of tuffle-pack check: a picture in which some other place looks
+      // like a piece (a decoy the composing rules did not foresee) is composed again.
+      const auto alike = LookAlikesIn(art);
+      for (const auto& line : alike) Engine::Log::Info(fmt::format("contentgen: picture {}: {}", map, line));
+      done = alike.empty();
     }
     if (!done) Engine::Log::Error(fmt::format("contentgen: picture {} found no fair composition in {} attempts", map, kCompositions));
     done = done && WriteStage(resource, map, art);

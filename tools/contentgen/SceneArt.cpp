@@ -7,9 +7,7 @@
 #include "pack/PieceContrast.h"
 
 namespace Contentgen {
-namespace {
 
-// Straight-alpha RGBA8 bytes of an image, the form the pack's contrast measure reads.
 std::vector<uint8_t> StraightRgba(const Image& img) {
   std::vector<uint8_t> out(static_cast<size_t>(img.Width()) * static_cast<size_t>(img.Height()) * 4);
   for (size_t i = 0, n = out.size() / 4; i < n; ++i) {
@@ -25,8 +23,6 @@ std::vector<uint8_t> StraightRgba(const Image& img) {
   }
   return out;
 }
-
-}  // namespace
 
 void TintToward(Image& img, const Color& c, double t) {
   uint32_t* px = img.Data();

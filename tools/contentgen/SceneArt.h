@@ -3,6 +3,9 @@
 // measures, and the piece sprite cut from the plain picture. Used by Scene.cpp and the tests.
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 #include "contentgen/Image.h"
 #include "contentgen/Scene.h"
 
@@ -22,6 +25,9 @@ struct Visibility {
 Visibility Measure(const Image& art, const Rect& box, const Image* cover, const Rect& coverBox);
 // Smallest visible share of a piece per level: small is hard, invisible is unfair.
 bool FairToFind(const Visibility& v, PieceLevel level);
+
+// Straight-alpha RGBA8 bytes of an image (the form the pack's measures read).
+std::vector<uint8_t> StraightRgba(const Image& img);
 
 // The contrast `tuffle-pack check` measures for a piece sprite drawn at (x, y) of a plain
 // picture; 0 when it cannot be measured.

@@ -3,7 +3,8 @@
 // drawing cut by a straight line is told from one with a flat base; the look signature finds a
 // copy, a mirror and a recolour but not another drawing; a drawing that reaches past its page is
 // rendered whole and crisp at the size asked; the stage screen's buttons and bar land where the
-// screen document puts them, for every shape, and keep pieces out.
+// screen document puts them, for every shape, and keep pieces out; the generator's look-alike
+// call refuses a picture holding a copy or a mirrored copy of a piece, and names the place.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -13,6 +14,8 @@
 #include "contentgen/ClipArt.h"
 #include "contentgen/ClipFilter.h"
 #include "contentgen/Files.h"
+#include "contentgen/LookAlikes.h"
+#include "contentgen/SceneArt.h"
 #include "contentgen/StageScreen.h"
 
 namespace Contentgen {
@@ -133,6 +136,44 @@ TEST(ClipArt, RendersTheWholeDrawingFromItsSourceAtTheSizeAsked) {
   EXPECT_LT(soft(rendered) * 2, soft(scaled))
       << soft(rendered) << " soft pixels rendered, " << soft(scaled) << " scaled";
   EXPECT_EQ(Image::Alpha(rendered.At(2, 200)), 255) << "the bar's end past the page is drawn";
+}
+
+// A plain picture with a drawing (a ring with a dot off its centre) at (x, y).
+void DrawMark(Image& img, int x, int y) {
+  for (int j = 0; j < 40; ++j)
+    for (int i = 0; i < 40; ++i) {
+      const double d = std::hypot(i - 20, j - 20), e = std::hypot(i - 27, j - 12);
+      if ((d < 18 && d > 11) || e < 5) img.At(x + i, y + j) = 0xff302820u;
+    }
+}
+
+TEST(LookAlikes, AComposedPictureWithACopyOfAPieceIsRefused) {
+  StageArt art;
+  art.plain = Image(400, 240);
+  Fill(art.plain, Color::Hex(0xd8d0c0));
+  DrawMark(art.plain, 40, 60);
+  PieceArt piece;
+  piece.rect = {40, 60, 40, 40};
+  Image mask(40, 40);
+  Fill(mask, Color{0, 0, 0, 1});
+  piece.sprite = CutSprite(art.plain, piece.rect, mask);
+  art.pieces.push_back(piece);
+  EXPECT_TRUE(LookAlikesIn(art).empty()) << "one drawing, no decoy";
+  Image copy = art.plain;
+  DrawMark(copy, 300, 150);
+  std::swap(art.plain, copy);
+  auto found = LookAlikesIn(art);
+  ASSERT_FALSE(found.empty());
+  EXPECT_NE(found[0].find("looks like 300,150"), std::string::npos) << found[0];
+  std::swap(art.plain, copy);
+  Image mirrored = art.plain;
+  const Image flipped = Mirrored(art.plain.Crop(piece.rect));
+  for (int j = 0; j < 40; ++j)
+    for (int i = 0; i < 40; ++i) mirrored.At(200 + i, 20 + j) = flipped.At(i, j);
+  art.plain = mirrored;
+  found = LookAlikesIn(art);
+  ASSERT_FALSE(found.empty());
+  EXPECT_NE(found[0].find("looks like 200,20 mirrored"), std::string::npos) << found[0];
 }
 
 TEST(StageScreen, ButtonsAndBarLandWhereTheDocumentPutsThem) {
