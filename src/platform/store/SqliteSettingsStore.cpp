@@ -233,7 +233,9 @@ int SqliteSettingsStore::Connect(OpenMode mode, std::string& failure) {
   };
   if (rc != SQLITE_OK) return fail(rc, "open");
   sqlite3_extended_result_codes(_db, 1);
-  sqlite3_busy_timeout(_db, 2000);
+  // At start a lock held elsewhere is waited for a little; a commit that tries the file again
+  // does not wait, so a save never stalls the game.
+  sqlite3_busy_timeout(_db, _access == Access::ReadOnly ? 0 : 2000);
 
   if (mode == OpenMode::ReadWrite) {
     std::string journal = PragmaText(_db, "PRAGMA journal_mode=WAL", rc);

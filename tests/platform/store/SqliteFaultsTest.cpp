@@ -88,6 +88,28 @@ INSTANTIATE_TEST_SUITE_P(
                                [](const std::string& shm) { fs::create_symlink("/nonexistent/tuffle-shm", shm); }}),
     [](const ::testing::TestParamInfo<ShmFault>& param) { return std::string(param.param.name); });
 
+TEST_F(StoreFault, AFileDamagedWhileTheGameRunsIsReplacedByOneWithEveryValueOfTheRun) {
+  SaveLevelEight();
+  const std::string shm = path + "-shm";
+  fs::create_directory(shm);
+  auto store = SqliteSettingsStore::Open(path);
+  ASSERT_EQ(store->access(), Access::ReadOnly);
+  store->SetInt("watchEpisodeVideo", 3);
+  EXPECT_FALSE(store->Commit());
+  // Meanwhile the file itself is overwritten; the values the game holds are the player's.
+  Testing::WriteWholeFile(path, "scribbled over by something else");
+  fs::remove(shm);
+  LogCapture log;
+  EXPECT_TRUE(store->Commit());
+  EXPECT_TRUE(log.Contains("was damaged while the game ran"));
+  EXPECT_EQ(Testing::ReadWholeFile(store->QuarantinedPath()), "scribbled over by something else");
+  store.reset();
+  store = SqliteSettingsStore::Open(path);
+  EXPECT_EQ(store->GetInt("clearedHideEpisode_2"), 8);
+  EXPECT_EQ(store->GetInt("watchEpisodeVideo"), 3);
+  EXPECT_EQ(store->GetString("hideStageInfo"), R"({"hideStageInfo":[{"Index":"7"}]})");
+}
+
 // The file size limit turns the commit's writes into I/O errors (EFBIG), as a full disk does.
 class FileSizeLimit {
  public:
