@@ -189,7 +189,9 @@ std::unique_ptr<SqliteSettingsStore> SqliteSettingsStore::Open(const std::string
                              path, writeFailure, store->_retryWrites ? " unless it can be written later" : ""));
       return store;
     }
-    if (IsDamage(rc)) {
+    // Read as unchanging, a file whose -wal file still holds commits may look damaged only
+    // because those commits are missing; that is no damage of the file.
+    if (IsDamage(rc) && !(mode == OpenMode::Unchanging && HasJournalContents(path))) {
       store->ReplaceDamagedFile(failure);
       return store;
     }
