@@ -40,8 +40,9 @@ class SettingsStore {
   virtual void DeleteKey(const std::string& key) = 0;
   virtual void DeleteAll() = 0;
   virtual std::vector<std::string> Keys() const = 0;
-  // Makes every write since the last commit durable at once. False (with a log line) when the
-  // backend could not write; the values stay visible to the process.
+  // Makes every write since the last commit durable at once. False when the backend could not
+  // write (a log line says so once for a run of failures); the values stay visible to the
+  // process and pending, and the next commit tries to write them again.
   virtual bool Commit() = 0;
 };
 
