@@ -4,11 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 
 #include "platform/render/Material.h"
 #include "platform/scene/Canvas.h"
+#include "platform/ui/Button.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
 #include "stage/HideIconItem.h"
@@ -284,29 +286,62 @@ TEST_F(StageScene, AMissShowsAMarkAtThePointerForOneSecond) {
   EXPECT_EQ(miss->name(), "off");
 }
 
-TEST_F(StageScene, TapsDuringTheSetUpCountForNothing) {
+TEST_F(StageScene, TapsDuringTheSetUpAndTheTutorialCountForNothing) {
+  // A first stage ever: the tutorial keeps taps blocked after the set-up until it is closed.
+  std::function<void()> closeTutorial;
+  StageServices s = GetStageServices();
+  s.showTutorialPopup = [&](std::function<void()> onHidden) { closeTutorial = std::move(onHidden); };
+  ScopedStageServices scoped(std::move(s));
+  Engine::Settings().SetInt("tutorial_normal", 0);
   MyInfo::Instance().account().highestLevel = 4;
   MyInfo::Instance().account().selectLevel = 4;
   ASSERT_TRUE(Engine::Scenes().LoadScene("03_Ingame"));
+  // Real taps on a point of picture 902 that no piece covers, one every other frame (pressed in
+  // one frame, released in the next) from the scene's start until the set-up has ended: taps
+  // are blocked all through the set-up, and the tutorial keeps them blocked after it.
   IngameManager* m = nullptr;
-  for (int i = 0; i < 400 && !(m && !m->orignalPieceItems.empty()); ++i) {
+  int pictureClicks = 0, clicksInSetUp = 0;
+  Vector2 free;
+  for (int i = 0; i < 400 && !(m && m->isSetupDone()); ++i) {
+    if (!m && (m = IngameManager::InstanceIfAny()) != nullptr) {
+      ASSERT_TRUE(m->orignal_image);
+      m->orignal_image->GetComponent<Engine::Button>()->onClick.AddListener([&] {
+        ++pictureClicks;
+        if (!m->isSetupDone()) ++clicksInSetUp;
+      });
+      free = Engine::Canvas::LocalToScreen(m->orignal_image->rectTransform(), {800, -300});
+    }
+    if (m && i % 2 == 0) {
+      app->GetInput().Push(Engine::InputEvent::Touch(Engine::InputEvent::Type::TouchDown, 0, free));
+      app->GetInput().Push(Engine::InputEvent::Touch(Engine::InputEvent::Type::TouchUp, 0, free));
+    }
     Frames(1);
-    m = IngameManager::InstanceIfAny();
   }
-  ASSERT_TRUE(m && !m->isSetupDone());
-  // In the frame the pieces are placed taps are blocked, and they stay blocked until the frame
-  // after (isMissionAni); the miss checks one frame later, still inside that window.
-  const size_t free = m->checkObejctPool.size();
-  EXPECT_TRUE(m->isMissionAni);
-  EXPECT_TRUE(m->IsTapBlocked());
-  m->orignalPieceItems.front()->OnClickPieceItem();
-  m->OnClickWrongPlace();
-  Frames(1);
-  EXPECT_TRUE(m->isSetupDone());
-  EXPECT_FALSE(m->IsTapBlocked());
+  ASSERT_TRUE(m && m->isSetupDone());
+  Frames(2);  // the last tap's release, and the frame a miss would wait
+  EXPECT_GT(clicksInSetUp, 2);  // the taps reached the picture while the set-up ran
+  const size_t marks = m->checkObejctPool.size();
   EXPECT_EQ(m->RemainWrongCount(), 3);
-  EXPECT_EQ(m->checkObejctPool.size(), free);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_error"), 0);
+  // During the tutorial a piece and the picture are tapped: nothing counts.
+  EXPECT_TRUE(m->isTouchBlock);
+  Tap(*StageAutomation::PieceScreenPoint(1));
+  Tap(free);
+  Frames(2);  // a miss shows one frame after its tap
+  EXPECT_EQ(m->RemainWrongCount(), 3);
+  EXPECT_EQ(m->checkObejctPool.size(), marks);
   EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_collect"), 0);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_error"), 0);
+  // Once the tutorial closes the same taps count.
+  Frames(120);
+  ASSERT_TRUE(closeTutorial);
+  closeTutorial();
+  Tap(*StageAutomation::PieceScreenPoint(1));
+  Tap(free);
+  Frames(2);
+  EXPECT_EQ(m->RemainWrongCount(), 2);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_collect"), 1);
+  EXPECT_EQ(std::count(effects.begin(), effects.end(), "tf_error"), 1);
 }
 
 TEST_F(StageScene, TheClearWaitsSavesLogsAndShowsThePopupOnce) {
@@ -356,30 +391,61 @@ TEST_F(StageScene, TheClearWaitsSavesLogsAndShowsThePopupOnce) {
 }
 
 TEST_F(StageScene, SplashesFollowTheRoomAndNeverRepeatAShape) {
-  IngameManager* m = Open(1);
+  // Picture 902 plays three pieces: the very hard one over the top-left 500 x 500, hard 3
+  // (100 x 100) touching its right edge and hard 4 (40 x 30, a 60 x 60 touch target) far away
+  // at (1000, 600). The random factor is pinned to 1 and the cap lifted, so a splash's size is
+  // the room itself: the distance from the find's centre to where the line to another piece's
+  // centre enters that piece's touch target, grown by heart_boundary (10) on every side.
+  IngameManager* m = Open(4);
   ASSERT_TRUE(m);
   ColorManager& color = *m->colorManager;
   ASSERT_EQ(color.masks.size(), 6u);
-  PieceItem& piece = *m->orignalPieceItems.front();
+  ASSERT_FLOAT_EQ(color.heart_boundary, 10);
+  color.fill_range_min = color.fill_range_max = 100;
+  color.fill_max_size = 10000;
+  auto piece = [&](const std::string& name) -> PieceItem& {
+    auto it = std::find_if(m->orignalPieceItems.begin(), m->orignalPieceItems.end(),
+                           [&](PieceItem* p) { return p->gameObject()->name() == name; });
+    EXPECT_NE(it, m->orignalPieceItems.end()) << name;
+    return **it;
+  };
+  const struct {
+    const char* find;
+    float room;  // picture units
+  } cases[] = {
+      // h_3's centre (550, 50) -> vh_0's centre (250, 250) enters the grown target at x 510:
+      // 40 units across and 40 x 2/3 down.
+      {"H_902_h_3", 40 * std::hypot(1.0f, 2.0f / 3)},
+      // vh_0's centre -> h_3's centre (300 across, 200 down) enters h_3's grown target at x 490.
+      {"H_902_vh_0", 0.8f * std::hypot(300.0f, 200.0f)},
+      // h_4's centre (1020, 615) -> vh_0's centre (770 across, 365 up) enters at x 510, before
+      // the line to h_3 enters h_3's target (at y 110, 0.894 of its 735 units).
+      {"H_902_h_4", 510.0f / 770 * std::hypot(770.0f, 365.0f)},
+  };
   Engine::GameObject* previous = nullptr;
-  for (int i = 0; i < 40; ++i) {
-    Engine::GameObject* splash = color.OnSelectHeart(piece);
-    ASSERT_TRUE(splash);
-    EXPECT_NE(color.selected_mask, previous);
-    previous = color.selected_mask;
-    auto* tween = splash->GetComponent<UIMaskTween>();
-    const float b = splash->rectTransform().localScale().x;
-    EXPECT_NEAR(tween->duration, b * 4.951f, 1e-4);
-    EXPECT_GT(b, 0);
-    EXPECT_LE(b, 200.0f / 150 + 1e-6);
-    // At the piece's centre, in the holder's space.
-    const Vector2 centre = piece.gameObject()->rectTransform().TransformPoint(
-        piece.gameObject()->rectTransform().rect().center());
-    const Vector2 at = splash->rectTransform().position().XY();
-    EXPECT_NEAR(at.x, centre.x, 1e-2);
-    EXPECT_NEAR(at.y, centre.y, 1e-2);
+  for (const auto& c : cases) {
+    PieceItem& found = piece(c.find);
+    for (int i = 0; i < 8; ++i) {
+      Engine::GameObject* splash = color.OnSelectHeart(found);
+      ASSERT_TRUE(splash);
+      EXPECT_NE(color.selected_mask, previous);
+      previous = color.selected_mask;
+      const float b = splash->rectTransform().localScale().x;
+      EXPECT_NEAR(b, c.room / 150, 1e-4) << c.find;
+      EXPECT_NEAR(splash->GetComponent<UIMaskTween>()->duration, b * 4.951f, 1e-4);
+      // At the piece's centre, in the holder's space.
+      const Vector2 centre = found.gameObject()->rectTransform().TransformPoint(
+          found.gameObject()->rectTransform().rect().center());
+      const Vector2 at = splash->rectTransform().position().XY();
+      EXPECT_NEAR(at.x, centre.x, 1e-2);
+      EXPECT_NEAR(at.y, centre.y, 1e-2);
+    }
   }
+  // The cap holds a splash with much room: hard 4 gets 200 / 150 with the screen's settings.
+  color.fill_max_size = 200;
+  EXPECT_NEAR(color.OnSelectHeart(piece("H_902_h_4"))->rectTransform().localScale().x, 200.0f / 150, 1e-5);
   // The last piece has nobody in reach: the full random size, 0.8 .. 1.0.
+  color.fill_range_min = 80;
   while (m->orignalPieceItems.size() > 1) m->orignalPieceItems.back()->InitData(true);
   for (int i = 0; i < 10; ++i) {
     Engine::GameObject* splash = color.OnSelectHeart(*m->orignalPieceItems.front());

@@ -109,16 +109,22 @@ TEST(MapDataFile, ImageSetRequestsEveryPictureAtOnceInOrder) {
   EXPECT_EQ(asked, (std::vector<std::string>{"HideStage_12", "HideStage_40"}));
   EXPECT_EQ(files[0]->mapString(), "012");
   EXPECT_FALSE(files[0]->isLoaded());
-  // A missing object marks its file failed with a line; the other still loads; a second
-  // answer changes nothing; a dropped file takes no answer.
+  // A missing object marks its file failed with a line; a second answer changes nothing.
   Engine::LogCapture log;
   answers[0](nullptr);
   EXPECT_TRUE(files[0]->failed());
   EXPECT_TRUE(log.Contains("HideStage_12 is missing or broken"));
   answers[0](SyntheticBundle(12, {}));
   EXPECT_FALSE(files[0]->isLoaded());
+  // A dropped file (the next stage started) is not kept alive by its pending request, and its
+  // late answer goes nowhere: not even a missing object is reported for it.
+  std::weak_ptr<MapDataFile> dropped = files[1];
   files[1].reset();
+  EXPECT_TRUE(dropped.expired());
+  log.Clear();
+  answers[1](nullptr);
   answers[1](SyntheticBundle(40, {}));
+  EXPECT_EQ(log.Lines().size(), 0u);
 }
 
 // The stage object as the resource archives of the tiny pack give it.
