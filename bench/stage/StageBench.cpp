@@ -6,13 +6,20 @@
 //    picture and sprite sheet) straight from their archives; the set-up's ratio to this is the
 //    cost of the stage's own work;
 //  - BM_PlayFrame: one headless frame (update, routines, tweens, the reveal's alignment, the UI
-//    draw list) with the stage's pieces on the picture and one splash per piece.
+//    draw list) with the stage's pieces on the picture and one splash per piece;
+//  - BM_ClearFrameGl/N: the GL frame of the clear (offscreen, 1280 x 720: on llvmpipe the
+//    rasterizing is CPU time) N frames after every splash of the 18 finds began to grow, drawn
+//    and finished; against BM_FullScreenQuadGl, one full-screen quad of the coloured picture in
+//    the same run (the least a fully coloured picture can cost).
 // The manual clock makes every wait a fixed number of frames; the figures are wall time.
 #include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "content/AssetBundleUtility.h"
 #include "content/Assets.h"
@@ -25,11 +32,15 @@
 #include "platform/core/Log.h"
 #include "platform/json/Json.h"
 #include "platform/render/DrawList.h"
+#include "platform/render/FontLibrary.h"
+#include "platform/render/RenderContext.h"
+#include "platform/render/TextDrawer.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiComponents.h"
 #include "platform/ui/UiRenderer.h"
+#include "platform/ui/UiServices.h"
 #include "player/MyInfo.h"
 #include "stage/ColorManager.h"
 #include "stage/IngameManager.h"
@@ -63,11 +74,33 @@ std::optional<std::string> Patch(const std::string& name, std::optional<std::str
   return Engine::Json::Write(*doc);
 }
 
+// An offscreen GL context made before the stage, so that the stage's textures upload to it.
+struct Gl {
+  Gl() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    context = Engine::OpenOffscreenRenderer({1280, 720});
+    if (!context) return;
+    fonts.LoadSystemFonts();
+    text = std::make_unique<Engine::TextDrawer>(fonts, *context->renderer);
+    Engine::Ui() = Engine::UiServices{&fonts, text.get(), context->renderer.get()};
+  }
+  Engine::Renderer* renderer() { return context ? context->renderer.get() : nullptr; }
+  std::optional<Engine::RenderContext> context;
+  Engine::FontLibrary fonts;
+  std::unique_ptr<Engine::TextDrawer> text;
+};
+
+Gl& TheGl() {
+  static Gl gl;
+  return gl;
+}
+
 struct World {
   Engine::ScopedApp app;
   bool ready = false;
 
   World() {
+    TheGl();
     Engine::Log::SetEcho(false);
     Engine::InstallSettings(std::make_unique<Engine::MemorySettingsStore>());
     Engine::Settings().SetInt("tutorial_normal", 1);
@@ -181,6 +214,79 @@ void BM_PlayFrame(benchmark::State& state) {
   state.counters["graphics"] = ui.stats().graphics;
 }
 BENCHMARK(BM_PlayFrame)->Unit(benchmark::kMicrosecond);
+
+int g_coveredAfter = -1;  // the frame of the growth in which the coloured picture took over
+
+// The stage played to its clear: every piece found through its own tap handler, the clear's
+// first wait, then `frames` more frames of the splashes growing.
+bool PlayToTheClear(World& world, int frames) {
+  if (!world.OpenStage()) return false;
+  IngameManager* manager = IngameManager::InstanceIfAny();
+  while (!manager->orignalPieceItems.empty()) manager->orignalPieceItems.front()->OnClickPieceItem();
+  if (!manager->isGameClearPopup()) return false;
+  world.app->RunFrames(90);  // the clear's first wait, then the splashes grow
+  g_coveredAfter = -1;
+  for (int i = 1; i <= frames; ++i) {
+    world.app->RunFrames(1);
+    if (g_coveredAfter < 0 && manager->colorManager->isPictureCovered()) g_coveredAfter = i;
+  }
+  return true;
+}
+
+void ReportGl(benchmark::State& state, Engine::Renderer& renderer) {
+  const Engine::FrameStats stats = renderer.LastFrameStats();
+  state.counters["drawCalls"] = stats.drawCalls;
+  state.counters["quads"] = stats.quads;
+  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+}
+
+void BM_ClearFrameGl(benchmark::State& state) {
+  World& world = TheWorld();
+  Engine::Renderer* renderer = TheGl().renderer();
+  if (!renderer) {
+    state.SkipWithError("no GL context (SDL_VIDEODRIVER=offscreen with Mesa EGL)");
+    return;
+  }
+  if (!world.ready || !PlayToTheClear(world, static_cast<int>(state.range(0)))) {
+    state.SkipWithError("the stage could not be played to its clear");
+    return;
+  }
+  IngameManager* manager = IngameManager::InstanceIfAny();
+  Engine::UiRenderer ui;
+  for (auto _ : state) {
+    ui.RenderFrame(*renderer, {1280, 720}, {0, 0, 0, 1});
+    glFinish();
+  }
+  ReportGl(state, *renderer);
+  state.counters["splashes"] = static_cast<double>(manager->colorManager->batched_masks.size());
+  state.counters["coveredAfter"] = g_coveredAfter;
+  state.counters["splashScale"] = manager->colorManager->batched_masks.empty()
+                                      ? 0.0
+                                      : manager->colorManager->batched_masks.front()->rectTransform().localScale().x;
+}
+// 30: the splashes half a second into their growth; 120: two seconds; 300: grown to full.
+BENCHMARK(BM_ClearFrameGl)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_FullScreenQuadGl(benchmark::State& state) {
+  World& world = TheWorld();
+  Engine::Renderer* renderer = TheGl().renderer();
+  if (!renderer || !world.ready || !world.OpenStage()) {
+    state.SkipWithError("no GL context or no stage");
+    return;
+  }
+  const Engine::TextureId colour = IngameManager::InstanceIfAny()->colorManager->ColorTexture();
+  Engine::DrawList list;
+  Engine::DrawState drawState;
+  drawState.texture = colour;
+  list.AddQuad(drawState, {0, 0, 1280, 720}, {0, 0, 1, 1}, {1, 1, 1, 1});
+  list.Finish();
+  for (auto _ : state) {
+    renderer->Render(list, {1280, 720}, {0, 0, 0, 1});
+    glFinish();
+  }
+  ReportGl(state, *renderer);
+}
+BENCHMARK(BM_FullScreenQuadGl)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

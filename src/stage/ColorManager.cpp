@@ -8,6 +8,8 @@
 #include "platform/scene/Canvas.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Image.h"
+#include "platform/ui/Mask.h"
+#include "platform/ui/RawImage.h"
 #include "platform/ui/UiAssets.h"
 #include "stage/PieceItem.h"
 #include "stage/StageElements.h"
@@ -29,6 +31,20 @@ void ColorManager::Awake() {
   maskMaterial = std::make_shared<Engine::Material>(Engine::kRevealMaskShader);
   maskMaterial->SetFloat("_FullAmount", UIMaskTween::FULL_AMOUNT);
   maskMaterial->SetFloat(UIMaskTween::HASH_AMOUNT(), 0);
+  _coverRadius.assign(masks.size(), -1.0f);
+  // Splashes grow to many times the picture: nothing of them is drawn outside it.
+  if (!gameObject()->GetComponent<Engine::RectMask2D>()) gameObject()->AddComponent<Engine::RectMask2D>();
+  // The coloured picture, shown in place of the splashes once they cover the picture; first
+  // child, so marks and anything else over the splashes stay over it.
+  _colourPicture = Engine::GameObject::Create("colour_picture", gameObject());
+  auto& rect = _colourPicture->rectTransform();
+  rect.SetAnchorMin({0, 0});
+  rect.SetAnchorMax({1, 1});
+  rect.SetSizeDelta({0, 0});
+  rect.SetAnchoredPosition({0, 0});
+  _colourPicture->AddComponent<Engine::RawImage>()->raycastTarget = false;
+  _colourPicture->SetAsFirstSibling();
+  _colourPicture->SetActive(false);
 }
 
 void ColorManager::Initislize(MapDataFilePtr mapDataFile, Engine::GameObject* cur, int heartCount,
@@ -42,6 +58,9 @@ void ColorManager::Initislize(MapDataFilePtr mapDataFile, Engine::GameObject* cu
   for (auto& splash : batched_masks)
     if (splash) Engine::GameObject::Destroy(splash.get());
   batched_masks.clear();
+  _batchedShapes.clear();
+  _finishing = _covered = false;
+  if (_colourPicture) _colourPicture->SetActive(false);
   if (current && maskMaterial) CalcMaskTextureMatrix(*current, *maskMaterial);
 }
 
@@ -92,6 +111,7 @@ Engine::GameObject* ColorManager::OnSelectHeart(PieceItem& btn) {
   splash->SetActive(true);
   if (image && image->material()) CalcMaskTextureMatrix(*current, *image->material());
   batched_masks.emplace_back(splash);
+  _batchedShapes.push_back(shape);
   return splash;
 }
 
@@ -165,6 +185,7 @@ float ColorManager::GetScreenAspect() const {
 }
 
 void ColorManager::ShowAllImage() {
+  _finishing = true;
   for (auto& splash : batched_masks)
     if (splash)
       if (auto* tween = splash->GetComponent<UIMaskTween>()) tween->Finish();
@@ -172,6 +193,71 @@ void ColorManager::ShowAllImage() {
 
 void ColorManager::LateUpdate() {
   if (parent) OnValueChangeScrollRect(*parent);
+  if (_finishing && !_covered && PictureCovered()) ShowColouredPicture();
+}
+
+float ColorManager::CoverRadius(int shape) {
+  if (shape < 0 || shape >= static_cast<int>(masks.size())) return 0;
+  if (_coverRadius.size() != masks.size()) _coverRadius.assign(masks.size(), -1.0f);
+  float& radius = _coverRadius[static_cast<size_t>(shape)];
+  if (radius >= 0) return radius;
+  radius = 0;
+  const auto* image = masks[static_cast<size_t>(shape)]->GetComponent<Engine::Image>();
+  const auto sprite = image ? image->GetSprite() : nullptr;
+  const Engine::TextureAsset* texture = sprite ? sprite->SourceTexture() : nullptr;
+  const std::vector<uint8_t>* pixels = texture ? texture->PixelsForUpload() : nullptr;
+  if (!pixels) return radius;
+  const float tw = static_cast<float>(texture->width), th = static_cast<float>(texture->height);
+  const auto& uv = sprite->frame.uv;
+  // Fully revealed, the shader colours a pixel whole where its mask alpha reaches twice the
+  // edge softness (the top of the edge's smoothstep).
+  const float softness = maskMaterial ? maskMaterial->GetFloat(Engine::Material::PropertyId("_Softness"), 0.08f) : 0.08f;
+  radius = MaskCoverRadius(*pixels, texture->width, texture->height, static_cast<int>(std::lround(uv.u0 * tw)),
+                           static_cast<int>(std::lround(uv.v0 * th)), static_cast<int>(std::lround(uv.u1 * tw)),
+                           static_cast<int>(std::lround(uv.v1 * th)),
+                           masks[static_cast<size_t>(shape)]->rectTransform().size(), 2 * softness);
+  return radius;
+}
+
+bool ColorManager::PictureCovered() {
+  if (!current) return false;
+  // On screen, where pan, zoom and every scale above are already applied.
+  const auto& picture = current->rectTransform();
+  const Engine::Rect local = picture.rect();
+  const Engine::Vector2 a = Engine::Canvas::LocalToScreen(picture, local.min());
+  const Engine::Vector2 b = Engine::Canvas::LocalToScreen(picture, local.max());
+  const Engine::Rect screen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  std::vector<CoverDisc> discs;
+  discs.reserve(batched_masks.size());
+  for (size_t i = 0; i < batched_masks.size() && i < _batchedShapes.size(); ++i) {
+    Engine::GameObject* splash = batched_masks[i].get();
+    auto* tween = splash ? splash->GetComponent<UIMaskTween>() : nullptr;
+    // Only a splash whose reveal has reached its whole shape colours its disc.
+    if (!tween || tween->amount() < UIMaskTween::FULL_AMOUNT - 1e-4f) continue;
+    const float radius = CoverRadius(_batchedShapes[i]);
+    if (radius <= 0) continue;
+    const auto& rect = splash->rectTransform();
+    const Engine::Vector2 centre = rect.rect().center();
+    const Engine::Vector2 at = Engine::Canvas::LocalToScreen(rect, centre);
+    const float perUnit = Engine::Vector2::Distance(Engine::Canvas::LocalToScreen(rect, centre + Engine::Vector2(1, 0)), at);
+    discs.push_back({at, radius * perUnit});
+  }
+  return DiscsCoverRect(screen, discs);
+}
+
+void ColorManager::ShowColouredPicture() {
+  _covered = true;
+  if (!_colourPicture) return;
+  if (auto* raw = _colourPicture->GetComponent<Engine::RawImage>()) {
+    const Engine::TextureId texture = ColorTexture();
+    const auto& colour = _mapDataFile ? _mapDataFile->textureColor : nullptr;
+    raw->SetTexture(texture, colour ? colour->width : 0, colour ? colour->height : 0);
+  }
+  _colourPicture->SetActive(true);
+  // The splashes go on growing (the clear's timing is theirs) but are no longer drawn.
+  for (auto& splash : batched_masks)
+    if (splash)
+      if (auto* image = splash->GetComponent<Engine::Image>()) image->SetEnabled(false);
 }
 
 

@@ -8,9 +8,15 @@
 // The coloured texture is placed by texture scale and offset of the material's "_ColorTex",
 // recomputed every frame (LateUpdate) from the picture's rectangle on screen, so pan and zoom
 // keep it aligned.
-// Elements: the manager's own element is `parent` (splashes are made under it; it sits over the
-// picture and moves with it) and `scale_control`; its child "masks" holds the splash templates
-// (inactive), each an Image with a UIMaskTween.
+// Drawing cost at the clear: the splashes grow far past the picture, so each is clipped to the
+// picture's rectangle (the element clips its children), and once the grown splashes together
+// cover the whole picture (the disc each shape surely colours, measured from its pixels; see
+// DiscsCoverRect) the coloured picture is drawn once, as a plain texture, instead of them. The
+// splashes keep growing underneath, undrawn.
+// Elements: the manager's own element is `parent` (splashes are made under it; it has the
+// picture's rectangle, sits over the picture and moves with it) and `scale_control`; its child
+// "masks" holds the splash templates (inactive), each an Image with a UIMaskTween; the child
+// "colour_picture" (made here) is the coloured picture shown once the splashes cover it.
 #pragma once
 
 #include <memory>
@@ -85,9 +91,28 @@ class ColorManager : public Engine::Component {
   // The coloured picture's renderer texture (uploaded on first use), or 0.
   Engine::TextureId ColorTexture() const;
 
+  // The clear has started (ShowAllImage), and the splashes cover the picture so the coloured
+  // picture is drawn in their place.
+  bool isFinishing() const { return _finishing; }
+  bool isPictureCovered() const { return _covered; }
+  Engine::GameObject* colourPicture() const { return _colourPicture; }
+  // The disc, in the splash element's units, that a fully revealed splash of shape `shape`
+  // surely colours; 0 when the shape's pixels cannot be read (it then never counts as covering).
+  float CoverRadius(int shape);
+
  protected:
   void Awake() override;
   void LateUpdate() override;
+
+ private:
+  bool PictureCovered();
+  void ShowColouredPicture();
+
+  std::vector<int> _batchedShapes;   // the shape of each splash of batched_masks
+  std::vector<float> _coverRadius;   // per shape; below 0 until measured
+  Engine::GameObject* _colourPicture = nullptr;
+  bool _finishing = false;
+  bool _covered = false;
 };
 
 }  // namespace WenloSoft

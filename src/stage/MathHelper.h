@@ -1,9 +1,12 @@
 // Segment geometry of the colour reveal: the crossing of two segments and the nearest crossing
-// of a segment with a rectangle's edges, and the room a found piece has around it (the splash
-// size). Pure functions; used by ColorManager and tested on their own.
+// of a segment with a rectangle's edges, the room a found piece has around it (the splash
+// size), and when the grown splashes cover the whole picture (the clear then draws the coloured
+// picture once). Pure functions; used by ColorManager and tested on their own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/core/Math.h"
@@ -50,5 +53,25 @@ struct TextureMatrix {
   Engine::Vector2 offset;
 };
 TextureMatrix MaskTextureMatrix(Engine::Vector2 view, Engine::Vector2 picture, Engine::Vector2 cameraOffset);
+
+// The part of a fully revealed splash that is surely coloured: a disc around its centre.
+struct CoverDisc {
+  Engine::Vector2 centre;
+  float radius = 0;
+};
+
+// Whether the discs together cover every point of the rectangle. Conservative: the rectangle is
+// cut into cells (about `cells` along its longer side) and each cell must lie whole inside one
+// disc (its centre within the radius less the cell's half diagonal), so a gap is never missed;
+// a covering that only a finer cut would prove answers false.
+bool DiscsCoverRect(const Engine::Rect& rect, std::span<const CoverDisc> discs, int cells = 32);
+
+// The radius, in the splash element's units, of the disc around the element's centre that a
+// splash shape colours once fully revealed: the distance to the nearest pixel whose mask alpha
+// is below `alphaThreshold` (0..1), or to the element's edge, less a pixel. rgba: the shape's
+// texture, rows top first; (x0, y0, x1, y1): the shape's pixel rectangle in it; element: the
+// size the shape is drawn at. 0 when the pixels do not hold the rectangle.
+float MaskCoverRadius(std::span<const uint8_t> rgba, int textureWidth, int textureHeight, int x0, int y0, int x1,
+                      int y1, Engine::Vector2 element, float alphaThreshold);
 
 }  // namespace WenloSoft

@@ -10,7 +10,9 @@
 
 #include "platform/render/Material.h"
 #include "platform/scene/Canvas.h"
+#include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/UiRenderer.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
 #include "stage/HideIconItem.h"
@@ -484,6 +486,127 @@ TEST_F(StageScene, TheRevealGrowsAndStaysAlignedUnderPanAndZoom) {
   EXPECT_NEAR(low.y, 0, 1e-4);
   EXPECT_NEAR(high.x, 1, 1e-4);
   EXPECT_NEAR(high.y, 1, 1e-4);
+}
+
+// Splash shapes with pixels, as the archives give them: a 64 x 64 disc of radius 28 pixels,
+// opaque; every other sprite as the fixture's skin.
+class DiscSplashResolver final : public Engine::AssetResolver {
+ public:
+  struct Pixels final : Engine::TextureAsset {
+    std::vector<uint8_t> rgba;
+    const std::vector<uint8_t>* PixelsForUpload() const override { return &rgba; }
+  };
+  struct Sprite final : Engine::SpriteAsset {
+    std::shared_ptr<Pixels> source;
+    const Engine::TextureAsset* SourceTexture() const override { return source.get(); }
+  };
+  std::shared_ptr<Engine::Asset> Resolve(const Engine::AssetRef& ref) override {
+    if (ref.kind != Engine::AssetRef::Kind::Sprite) return nullptr;
+    if (ref.name.rfind("splash_", 0) != 0) return MakeSprite(ref.name, 64, 64);
+    auto pixels = std::make_shared<Pixels>();
+    pixels->width = pixels->height = 64;
+    pixels->texture = 900;
+    pixels->rgba.assign(64 * 64 * 4, 255);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x)
+        if (std::hypot(x + 0.5f - 32, y + 0.5f - 32) > 28) pixels->rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 0;
+    auto sprite = std::make_shared<Sprite>();
+    sprite->name = ref.name;
+    sprite->frame.width = sprite->frame.height = 64;
+    sprite->source = pixels;
+    return sprite;
+  }
+};
+
+TEST_F(StageScene, TheClearDrawsTheColouredPictureOnceTheSplashesCoverIt) {
+  Engine::Scenes().SetAssetResolver(std::make_shared<DiscSplashResolver>());
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  ColorManager& color = *m->colorManager;
+  // The disc of each shape: 28 of 64 pixels drawn at 150 units, less a pixel.
+  EXPECT_NEAR(color.CoverRadius(0), 28 * 150.0f / 64, 150.0f / 64 * std::sqrt(2.0f) + 1);
+  for (int k = 3; k >= 1; --k) Tap(*StageAutomation::PieceScreenPoint(1));
+  ASSERT_TRUE(m->isGameClearPopup());
+  // The picture zoomed out to lie inside the screen (after the clear's own zoom back), so that
+  // its rectangle is a clip of its own.
+  Frames(15);
+  m->hide_picture->rectTransform().SetLocalScale({0.6f, 0.6f, 1});
+  const Engine::PixelRect picture = Engine::UiRenderer::ScreenBounds(*m->orignal_image);
+  const Engine::PixelRect screen{0, 0, static_cast<float>(app->screenWidth()), static_cast<float>(app->screenHeight())};
+  const float left = std::max(picture.x, screen.x), top = std::max(picture.y, screen.y);
+  const float right = std::min(picture.Right(), screen.Right()), bottom = std::min(picture.y + picture.height, screen.height);
+  Engine::UiRenderer ui;
+  Engine::DrawList list;
+  // What the frame draws: the splashes' draws (each must be clipped to the picture on screen)
+  // and the draws of the coloured texture without the reveal.
+  auto draws = [&](int& splashes, int& plainColour) {
+    splashes = plainColour = 0;
+    ui.Build(list);
+    Engine::PixelRect clip;
+    bool clipped = false;
+    for (const auto& c : list.Commands()) {
+      if (c.kind == Engine::DrawCommandKind::SetClip) {
+        clipped = c.clipped;
+        clip = c.clip;
+      }
+      if (c.kind != Engine::DrawCommandKind::Triangles) continue;
+      if (c.state.material && c.state.material->Shader() == Engine::kRevealMaskShader) {
+        ++splashes;
+        EXPECT_TRUE(clipped);
+        EXPECT_NEAR(clip.x, left, 0.5);
+        EXPECT_NEAR(clip.y, top, 0.5);
+        EXPECT_NEAR(clip.Right(), right, 0.5);
+        EXPECT_NEAR(clip.y + clip.height, bottom, 0.5);
+      } else if (c.state.texture == color.ColorTexture()) {
+        ++plainColour;
+      }
+    }
+  };
+  int splashes = 0, plainColour = 0;
+  int coveredAfter = -1;  // frames after the last find
+  for (int frame = 16; frame <= 90 + 300 && coveredAfter < 0; ++frame) {
+    Frames(1);
+    if (color.isPictureCovered()) {
+      coveredAfter = frame;
+      break;
+    }
+    draws(splashes, plainColour);
+    EXPECT_EQ(splashes, 3) << "frame " << frame;
+    EXPECT_EQ(plainColour, 0) << "frame " << frame;
+  }
+  // Not before the splashes start growing (1.5 s), and before they have grown to full (5 s).
+  ASSERT_GT(coveredAfter, 90);
+  ASSERT_LT(coveredAfter, 90 + 300);
+  EXPECT_LT(picture.width, screen.width);
+  draws(splashes, plainColour);
+  EXPECT_EQ(splashes, 0);
+  EXPECT_EQ(plainColour, 1);
+  const Engine::PixelRect shown = Engine::UiRenderer::ScreenBounds(*color.colourPicture());
+  EXPECT_NEAR(shown.x, picture.x, 0.5);
+  EXPECT_NEAR(shown.y, picture.y, 0.5);
+  EXPECT_NEAR(shown.width, picture.width, 0.5);
+  EXPECT_NEAR(shown.height, picture.height, 0.5);
+  // The splashes still grow to the finish underneath, and the clear goes on as before.
+  Frames(400);
+  for (auto& splash : color.batched_masks) EXPECT_NEAR(splash->rectTransform().localScale().x, 20, 1e-3);
+  EXPECT_EQ(clearPopups, 1);
+  // The next picture starts plain again.
+  color.Initislize(m->currentMapFile(), m->orignal_image, 0, &m->orignalPieceItems);
+  EXPECT_FALSE(color.colourPicture()->activeSelf());
+  EXPECT_FALSE(color.isPictureCovered());
+}
+
+TEST_F(StageScene, ShapesWithoutPixelsNeverStandForTheColouredPicture) {
+  // The fixture's skin has no pixels: nothing proves a splash covers anything, so the splashes
+  // draw to the end (clipped), and the picture is never swapped.
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->colorManager->CoverRadius(0), 0);
+  for (int k = 3; k >= 1; --k) Tap(*StageAutomation::PieceScreenPoint(1));
+  Frames(90 + 320);
+  EXPECT_TRUE(m->colorManager->isFinishing());
+  EXPECT_FALSE(m->colorManager->isPictureCovered());
+  EXPECT_FALSE(m->colorManager->colourPicture()->activeSelf());
 }
 
 }  // namespace

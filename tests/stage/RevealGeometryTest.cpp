@@ -2,6 +2,10 @@
 // texture placement that keeps the coloured picture over the plain one.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "stage/MathHelper.h"
 #include "stage/StageTypes.h"
 
@@ -85,6 +89,51 @@ TEST(MaskTextureMatrix, MapsThePicturesScreenRectangleOntoTheTexture) {
   EXPECT_NEAR(bottomLeft.y, 0, 1e-5);
   EXPECT_NEAR(topRight.x, 1, 1e-5);
   EXPECT_NEAR(topRight.y, 1, 1e-5);
+}
+
+TEST(DiscsCoverRect, AnswersTrueOnlyWhenNoPointIsLeftOut) {
+  const Engine::Rect picture{0, 0, 400, 200};
+  const struct {
+    std::vector<CoverDisc> discs;
+    bool covers;
+  } cases[] = {
+      {{}, false},
+      {{{{200, 100}, 230}}, true},                        // half diagonal 223.6: all in
+      {{{{200, 100}, 215}}, false},                       // the corners stay out
+      {{{{100, 100}, 150}, {{300, 100}, 150}}, true},     // two halves that overlap
+      {{{{100, 100}, 120}, {{300, 100}, 120}}, false},    // the halves leave the corners out
+      {{{{0, 0}, 2000}}, true},                           // far larger than the picture
+      {{{{200, 100}, 500}, {{0, 0}, 0}}, true},           // an empty disc changes nothing
+      {{{{-400, 100}, 600}}, false},                      // reaches only the left part
+  };
+  for (size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(DiscsCoverRect(picture, cases[i].discs), cases[i].covers) << "case " << i;
+}
+
+TEST(MaskCoverRadius, IsTheDiscTheShapeColoursWhole) {
+  // A 64 x 64 texture whose right half is a 32 x 32 shape: alpha 255 within 12 pixels of its
+  // centre, 40 (below the threshold) out to 14 pixels, 0 beyond. Drawn at 160 x 160 units, one
+  // pixel is 5 units.
+  const int w = 64, h = 64;
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 0);
+  for (int y = 0; y < 32; ++y)
+    for (int x = 32; x < 64; ++x) {
+      const float d = std::hypot(x - 32 + 0.5f - 16, y + 0.5f - 16);
+      rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] = d <= 12 ? 255 : d <= 14 ? 40 : 0;
+    }
+  const float r = MaskCoverRadius(rgba, w, h, 32, 0, 64, 32, {160, 160}, 0.16f);
+  // The nearest pixel under the threshold lies just past 12 pixels (60 units); less one pixel's
+  // diagonal for the sampling.
+  EXPECT_GT(r, 60 - 5 * std::sqrt(2.0f) - 1);
+  EXPECT_LT(r, 60);
+  // A lower threshold lets the faint ring count.
+  EXPECT_GT(MaskCoverRadius(rgba, w, h, 32, 0, 64, 32, {160, 160}, 0.1f), 70 - 5 * std::sqrt(2.0f) - 1);
+  // A shape filling its rectangle is bounded by the rectangle's edge.
+  std::vector<uint8_t> full(static_cast<size_t>(w) * h * 4, 255);
+  EXPECT_NEAR(MaskCoverRadius(full, w, h, 0, 0, 64, 64, {128, 128}, 0.16f), 64 - 2 * std::sqrt(2.0f), 1e-3);
+  // Pixels that do not hold the rectangle give nothing.
+  EXPECT_EQ(MaskCoverRadius(full, w, h, 0, 0, 65, 64, {128, 128}, 0.16f), 0);
+  EXPECT_EQ(MaskCoverRadius(std::span<const uint8_t>(full).first(100), w, h, 0, 0, 64, 64, {128, 128}, 0.16f), 0);
 }
 
 }  // namespace
