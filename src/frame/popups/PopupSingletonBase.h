@@ -223,7 +223,11 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
         SetTouchBlock(false);
         return;
       }
+      // A popup raises the touch block when it is made, for the show that usually follows; a
+      // popup only got (or preloaded into the cache) must not leave the screen blocked.
+      const bool blocked = isTouchBlockShow();
       Engine::Component* made = PopupTemplates::Instantiate(*prefab, strClass_, this->gameObject());
+      if (!blocked) SetTouchBlock(false);
       popup = dynamic_cast<POPUP_TYPE_BASE*>(made);
       if (!popup) {
         if (made) {

@@ -131,6 +131,7 @@ TEST_F(PopupStack, TwoRequestsBeforeTheArchiveAnswersMeetOneInstance) {
   EXPECT_EQ(got[0], got[1]);
   EXPECT_EQ(Stack().gameObject()->GetComponentsInChildren<KeptA>(true).size(), 1u);
   EXPECT_FALSE(got[0]->gameObject()->activeSelf()) << "got, not shown: the popup waits in the cache";
+  EXPECT_FALSE(Stack().touchBlock->activeSelf()) << "and the screen is not left blocked";
 }
 
 TEST_F(PopupStack, AMissingTemplateLogsLowersTheBlockAndCallsNothing) {
