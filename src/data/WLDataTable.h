@@ -12,6 +12,7 @@
 #include "data/CallerLocation.h"
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <vector>
 
@@ -22,6 +23,12 @@ namespace WenloSoft {
 // The online JSON checker named in a table's parse-error line, for the content author to paste
 // the text into. Only ever printed; the game never contacts it.
 inline constexpr const char* JSON_CHECKER_ADDRESS = "https://jsonlint.com/";
+
+// Longest text a table cell may hold, in bytes. The longest cell of the content is a story line
+// of about 200 bytes; a longer one is refused (reported, the field keeps its default), so that a
+// damaged table cannot make every screen lay out megabytes of text. The table text as a whole is
+// held to Engine::Json::kMaxTextBytes by the JSON reader.
+inline constexpr size_t kMaxTableStringBytes = 4096;
 
 // Where a lookup was called from, for error reports: "file:line (function)".
 std::string DescribeCaller(const CallerLocation& caller);
@@ -48,6 +55,20 @@ void ReportRowNotObject(std::string_view assetName, size_t position);
 void ReportFieldIssues(std::string_view assetName, int32_t id, const Engine::Json::FieldIssues& issues);
 void ReportNull(std::string_view nullText, int32_t id, const CallerLocation& caller);
 void ReportSameId(std::string_view sameIdText, int32_t id);
+
+// Empties every text field over kMaxTableStringBytes, reporting each.
+struct StringLimit {
+  Engine::Json::FieldIssues& issues;
+  template <class F>
+  void operator()(const char* name, F& field) {
+    if constexpr (std::is_same_v<F, std::string>) {
+      if (field.size() <= kMaxTableStringBytes) return;
+      issues.push_back({name, "is a text of " + std::to_string(field.size()) + " bytes, over the limit of " +
+                                  std::to_string(kMaxTableStringBytes)});
+      field.clear();
+    }
+  }
+};
 }  // namespace detail
 
 // Row: the row record. Traits: the table's name texts (NAME, LIST, NULL_TEXT, SAME_ID_TEXT).
@@ -116,6 +137,8 @@ TableTextResult WLData_Table<RowT, Traits>::LoadText(std::string_view text) {
     Row row;
     Engine::Json::FieldIssues issues;
     Engine::Json::Fill(element, row, &issues);
+    detail::StringLimit limit{issues};
+    row.VisitFields(limit);
     if (!issues.empty()) detail::ReportFieldIssues(Traits::NAME, row.id, issues);
     _rows.push_back(std::move(row));
   }

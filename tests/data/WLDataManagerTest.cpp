@@ -140,6 +140,43 @@ TEST(WLDataManagerLoad, BadMembersAreReportedWithTableRowAndMemberAndKeepTheirDe
   EXPECT_TRUE(data.GetShareDatabase().Rows().empty());
 }
 
+// Hostile tables: a row nested 10,000 deep, a text too large, a cell too long, a number out of
+// range. Each is a named log line, never a crash; the first two stop loading at their table.
+TEST(WLDataManagerLoad, HostileTablesAreRefusedByName) {
+  const std::string deep = std::string(10000, '[') + std::string(10000, ']');
+  struct Case {
+    const char* table;
+    std::string text;
+    bool loads;
+    std::string error;
+  };
+  const Case cases[] = {
+      {"music", "{\"listmusicRow\":[{\"id\":1,\"music\":" + deep + "}]}", false,
+       "music.json: line 1, column 1055: arrays and objects nest deeper than 1024 levels"},
+      {"subtitle", "{\"listsubtitleRow\":[],\"pad\":\"" + std::string(9u << 20, 'x') + "\"}", false,
+       "subtitle.json: the text is 9437215 bytes, over the limit of 8388608 for a JSON text"},
+      {"share", "{\"listshareRow\":[{\"id\":1,\"store_address_aos\":\"" + std::string(5000, 'a') + "\"}]}", true,
+       "share.json row id = 1: member \"store_address_aos\" is a text of 5000 bytes, over the limit of 4096; it "
+       "keeps its default"},
+      {"common", R"({"listcommonRow":[{"id":1,"key":"hint","value":1e30}]})", true,
+       "common.json row id = 1: member \"value\" expected a whole number, found 1e+30, out of range; it keeps its "
+       "default"},
+  };
+  for (const Case& c : cases) {
+    TableTexts texts = SmallTables();
+    texts[c.table] = c.text;
+    ScopedTextAssets assets(texts);
+    Engine::LogCapture log;
+    WLDataManager data;
+    data.LoadAllData(nullptr);
+    EXPECT_EQ(data.isLoadComplete(), c.loads) << c.table;
+    EXPECT_TRUE(log.Contains(c.error)) << c.table << ": " << c.error;
+    if (!c.loads) {
+      EXPECT_TRUE(log.Contains(std::string(c.table) + ".json  Parse error [")) << c.table;
+    }
+  }
+}
+
 TEST(WLDataManagerLookup, ReportsMissingIdsAndIdZeroButNeverTheEmptyMarker) {
   TableTexts texts = SmallTables();
   texts["common"] = R"({"listcommonRow":[{"id":0,"key":"zero","value":4},{"id":1,"key":"hint","value":30}]})";

@@ -8,7 +8,36 @@
 namespace Engine::Json {
 
 std::string ParseError::ToString() const {
+  if (line == 0) return reason;
   return "line " + std::to_string(line) + ", column " + std::to_string(column) + ": " + reason;
+}
+
+std::optional<size_t> FirstTooDeep(std::string_view text, size_t maxDepth) {
+  size_t depth = 0;
+  bool inString = false;
+  bool escaped = false;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (inString) {
+      if (escaped) escaped = false;
+      else if (c == '\\') escaped = true;
+      else if (c == '"') inString = false;
+      continue;
+    }
+    switch (c) {
+      case '"': inString = true; break;
+      case '[':
+      case '{':
+        if (++depth > maxDepth) return i;
+        break;
+      case ']':
+      case '}':
+        if (depth > 0) --depth;
+        break;
+      default: break;
+    }
+  }
+  return std::nullopt;
 }
 
 namespace {
@@ -35,6 +64,21 @@ std::string ReasonOf(const std::string& what) {
 }  // namespace
 
 std::optional<Value> Parse(std::string_view text, ParseError* error) {
+  if (text.size() > kMaxTextBytes) {
+    if (error) {
+      *error = ParseError{};
+      error->reason = "the text is " + std::to_string(text.size()) + " bytes, over the limit of " +
+                      std::to_string(kMaxTextBytes) + " for a JSON text";
+    }
+    return std::nullopt;
+  }
+  if (std::optional<size_t> deep = FirstTooDeep(text)) {
+    if (error) {
+      LocateByte(text, *deep, *error);
+      error->reason = "arrays and objects nest deeper than " + std::to_string(kMaxDepth) + " levels";
+    }
+    return std::nullopt;
+  }
   try {
     return Value::parse(text.begin(), text.end());
   } catch (const nlohmann::json::parse_error& e) {
@@ -85,6 +129,18 @@ std::string ToText(const Value& value) {
   if (value.is_string()) return value.get<std::string>();
   return Write(value);
 }
+
+namespace detail {
+std::string Found(const Value& v, bool wantWholeNumber) {
+  if (!v.is_number() || !wantWholeNumber) return TypeName(v);
+  std::string text = Write(v);
+  if (v.is_number_float()) {
+    const double d = v.get<double>();
+    if (std::isfinite(d) && std::trunc(d) != d) return text;  // 2.5: a fraction, not a range fault
+  }
+  return text + ", out of range";
+}
+}  // namespace detail
 
 const char* TypeName(const Value& v) {
   switch (v.type()) {

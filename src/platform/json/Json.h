@@ -28,17 +28,30 @@ namespace Engine::Json {
 
 using Value = nlohmann::ordered_json;
 
+// Limits every JSON text the game and its tools read is held to, checked before parsing so that
+// a hostile text costs neither the stack nor the memory its use would: arrays and objects
+// nested deeper than kMaxDepth, and texts over kMaxTextBytes. The parser itself does not
+// recurse, but copying, writing and comparing a document do, one stack frame per level: under
+// AddressSanitizer a copy overflows the stack near 10,000 levels. The deepest content (a scene
+// prefab) nests 18 levels; the largest table of the full-size pack is well under 1 MiB.
+inline constexpr size_t kMaxDepth = 1024;
+inline constexpr size_t kMaxTextBytes = 8u * 1024 * 1024;
+
 struct ParseError {
   size_t byte = 0;    // 0-based offset of the fault
-  size_t line = 0;    // 1-based
+  size_t line = 0;    // 1-based; 0 when the fault is the text as a whole (its size)
   size_t column = 0;  // 1-based
   std::string reason;
-  // "line L, column C: reason"
+  // "line L, column C: reason", or the reason alone when the fault has no place
   std::string ToString() const;
 };
 
-// Parses text; answers none (and fills error) when it is not valid JSON. Never throws.
+// Parses text; answers none (and fills error) when it is not valid JSON, is over kMaxTextBytes
+// or nests deeper than kMaxDepth. Never throws.
 std::optional<Value> Parse(std::string_view text, ParseError* error = nullptr);
+// Byte offset of the first '[' or '{' (outside strings) that opens a level deeper than
+// maxDepth, or none. One pass over the text; the text need not be valid JSON.
+std::optional<size_t> FirstTooDeep(std::string_view text, size_t maxDepth = kMaxDepth);
 // Compact JSON, members in their stored order, non-ASCII as lower-case \uXXXX.
 std::string Write(const Value& value);
 
@@ -84,6 +97,10 @@ template <> struct ScalarName<int64_t> { static constexpr const char* value = "a
 template <> struct ScalarName<float> { static constexpr const char* value = "a number"; };
 template <> struct ScalarName<double> { static constexpr const char* value = "a number"; };
 template <> struct ScalarName<std::string> { static constexpr const char* value = "a string"; };
+
+// What a value that does not fit the field is, for the report: a number that should be a
+// whole number by its value ("1e+30, out of range", "2.5"), anything else by its type.
+std::string Found(const Value& v, bool wantWholeNumber);
 
 inline void Report(FieldIssues* issues, const std::string& path, std::string reason) {
   if (issues) issues->push_back({path, std::move(reason)});
@@ -153,8 +170,9 @@ bool ReadField(const Value& v, T& out, FieldIssues* issues, const std::string& p
     return true;
   } else {
     if (ReadScalar(v, out)) return true;
+    constexpr bool whole = std::is_same_v<T, int> || std::is_same_v<T, int64_t>;
     detail::Report(issues, path,
-                   std::string("expected ") + detail::ScalarName<T>::value + ", found " + TypeName(v));
+                   std::string("expected ") + detail::ScalarName<T>::value + ", found " + detail::Found(v, whole));
     return false;
   }
 }

@@ -115,16 +115,25 @@ TEST_F(Prefabs, BadDocumentsAreReportedWithWhereAndWhy) {
   }
   EXPECT_EQ(Scenes().ObjectCount(), 0u) << "nothing is made from a bad document";
 
-  // A very deep tree is cut, not recursed into.
-  std::string deep;
-  for (int i = 0; i < 2000; ++i) deep += R"({"name":"n","children":[)";
-  deep += "{}";
-  for (int i = 0; i < 2000; ++i) deep += "]}";
+  // A very deep tree is cut, not recursed into; one deeper than the JSON reader takes (two
+  // levels an element) is refused whole.
+  auto deepTree = [](int elements) {
+    std::string deep;
+    for (int i = 0; i < elements; ++i) deep += R"({"name":"n","children":[)";
+    deep += "{}";
+    for (int i = 0; i < elements; ++i) deep += "]}";
+    return deep;
+  };
   log.Clear();
-  GameObject* top = Scenes().prefabs().InstantiateText(deep, "deep");
+  GameObject* top = Scenes().prefabs().InstantiateText(deepTree(400), "deep");
   ASSERT_NE(top, nullptr);
   EXPECT_TRUE(log.Contains("nested deeper than 256"));
   EXPECT_EQ(Scenes().ObjectCount(), 256u);
+  log.Clear();
+  EXPECT_EQ(Scenes().prefabs().InstantiateText(deepTree(2000), "deeper"), nullptr);
+  EXPECT_EQ(Scenes().ObjectCount(), 256u) << "nothing more is made";
+  EXPECT_TRUE(log.Contains("Prefab deeper: line 1, column")) << (log.Lines().empty() ? "" : log.Lines().back().text);
+  EXPECT_TRUE(log.Contains("nest deeper than 1024 levels"));
 }
 
 TEST_F(Prefabs, UnknownComponentsAndWrongTypesStillMakeTheElement) {
