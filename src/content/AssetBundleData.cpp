@@ -11,6 +11,7 @@
 #include "frame/WLObjectPool.h"
 #include "frame/WLUtility.h"
 #include "frame/WaitCache.h"
+#include "platform/archive/ZipArchive.h"
 
 namespace WenloSoft {
 
@@ -27,7 +28,7 @@ Engine::Routine WaitUntilLoaded(std::weak_ptr<AssetBundleData> weak, std::functi
   for (;;) {
     auto self = weak.lock();
     if (!self) co_return;
-    if (self->assetBundleDataState == E_AssetBundleDataState::LOADED) break;
+    if (self->assetBundleDataState == E_AssetBundleDataState::LOADED || self->openFailed) break;
     self.reset();
     co_await WaitCache::WaitForSeconds(kPollSeconds);
   }
@@ -61,7 +62,8 @@ Engine::Routine OpenOverFrames(std::weak_ptr<AssetBundleData> weak, std::vector<
     bool ready = true;
     for (auto& weakDep : *waitList) {
       auto dep = weakDep.lock();
-      if (dep && dep->assetBundleDataState != E_AssetBundleDataState::LOADED) {
+      // A dependency that cannot be opened is not waited for.
+      if (dep && dep->assetBundleDataState != E_AssetBundleDataState::LOADED && !dep->openFailed) {
         ready = false;
         break;
       }
@@ -91,34 +93,56 @@ AssetBundleData* AssetBundleData::Dependency(const std::string& name) const {
   return dep;
 }
 
-void AssetBundleData::OpenFile() {
+bool AssetBundleData::OpenFile() {
   std::string path = fmt::format("{}/{}", _assetBundleLoaderBase ? _assetBundleLoaderBase->GetLocalPath() : "",
                                  assetBundleName);
   assetbundle = OpenedArchive::Open(path);
   _listUsingAsset.clear();
+  openFailed = !assetbundle;
+  if (openFailed) {
+    // The reader has logged the file and the reason.
+    assetBundleDataState = E_AssetBundleDataState::UNLOAD;
+    WLDebug::LogError(fmt::format("Archive \"{}\" cannot be opened; its assets answer none until it is unloaded",
+                                  assetBundleName));
+  }
+  return !openFailed;
 }
 
 void AssetBundleData::LoadAssetBundle(bool bLoadWithDependencies, const std::string& requester) {
+  std::vector<const AssetBundleData*> visited;
+  LoadAssetBundleVisiting(bLoadWithDependencies, requester, visited);
+}
+
+void AssetBundleData::LoadAssetBundleVisiting(bool bLoadWithDependencies, const std::string& requester,
+                                              std::vector<const AssetBundleData*>& visited) {
+  if (openFailed) return;
+  const bool seen = std::find(visited.begin(), visited.end(), this) != visited.end();
+  if (!seen) visited.push_back(this);
   // Open already, or being opened over frames (its file is open from the first step): one more
-  // reference. An archive whose file could not be opened is tried again.
+  // reference. Dependencies are walked once per request, so a cycle ends.
   if (assetBundleDataState != E_AssetBundleDataState::UNLOAD && assetbundle) {
     IncreaseReference(requester);
-    if (assetBundleDataState == E_AssetBundleDataState::LOADED || !bLoadWithDependencies) return;
+    if (assetBundleDataState == E_AssetBundleDataState::LOADED || !bLoadWithDependencies || seen) return;
   } else {
     ReadyReferenceList();
     IncreaseReference(requester);
-    OpenFile();
+    if (!OpenFile()) return;  // its dependencies are not needed then
     assetBundleDataState = E_AssetBundleDataState::LOADED;
   }
   if (!bLoadWithDependencies) return;
   for (const std::string& name : dependencyNames)
-    if (AssetBundleData* dep = Dependency(name)) dep->LoadAssetBundle(true, assetBundleName);
+    if (AssetBundleData* dep = Dependency(name)) dep->LoadAssetBundleVisiting(true, assetBundleName, visited);
 }
 
 void AssetBundleData::LoadAssetBundleAsync(bool bLoadWithDependencies, DelegateAssetBundleLoadComplete complete,
                                            const std::string& requester,
                                            std::shared_ptr<DependencyAssetBundleLoadState> state) {
   if (state) state->isLoading = assetBundleDataState == E_AssetBundleDataState::LOADING;
+  if (openFailed) {
+    // Known not to open: the request goes on at once and finds no archive.
+    if (complete) complete();
+    return;
+  }
   if (assetBundleDataState == E_AssetBundleDataState::LOADING) {
     IncreaseReference(requester);
     WLUtility::SetStartTask(WaitUntilLoaded(weak_from_this(), std::move(complete)));
@@ -132,7 +156,10 @@ void AssetBundleData::LoadAssetBundleAsync(bool bLoadWithDependencies, DelegateA
   assetBundleDataState = E_AssetBundleDataState::LOADING;
   ReadyReferenceList();
   IncreaseReference(requester);
-  OpenFile();
+  if (!OpenFile()) {
+    if (complete) complete();
+    return;
+  }
   std::vector<std::weak_ptr<AssetBundleData>> deps;
   if (bLoadWithDependencies) {
     for (const std::string& name : dependencyNames)
@@ -146,6 +173,7 @@ std::shared_ptr<Engine::Asset> AssetBundleData::GetAsset(const std::string& strA
   if (bAutoLoad) LoadAssetBundle(bLoadWithDependencies, {});
   if (!assetbundle) {
     WLDebug::LogError("AssetBundle is null [assetBundleName_ = " + assetBundleName);
+    WLDebug::LogError(fmt::format("Asset \"{}\" of archive \"{}\": the archive is not open", strAssetName, assetBundleName));
     return nullptr;
   }
   if (!Contains(_listUsingAsset, strAssetName)) _listUsingAsset.push_back(strAssetName);
@@ -191,6 +219,7 @@ bool AssetBundleData::UnloadDependencyAssetBundle(const std::string& requester) 
 }
 
 void AssetBundleData::Unload() {
+  openFailed = false;  // the next request tries the file again
   if (!assetbundle) return;
   assetbundle->Close();
   assetbundle.reset();
@@ -233,11 +262,16 @@ Engine::Routine LoadAssetOverFrames(std::weak_ptr<AssetBundleData> weak, std::st
   std::shared_ptr<AssetBundleData> self = weak.lock();
   if (!self) co_return;
   if (!self->assetbundle) {
+    // Nothing will come: the caller hears so now rather than waiting for ever.
     WLDebug::LogError("AssetBundle is null [assetBundleName_ = " + self->assetBundleName);
+    WLDebug::LogError(fmt::format("Asset \"{}\" of archive \"{}\": the archive cannot be opened; the request answers none",
+                                  name, self->assetBundleName));
+    if (complete) complete(nullptr);
     co_return;
   }
   self->MarkAssetInUse(name);
   std::shared_ptr<OpenedArchive> archive = self->assetbundle;
+  const std::string archiveName = self->assetBundleName;
   self.reset();
 
   std::shared_ptr<Engine::Asset> asset = archive->Cached(name, kind);
@@ -250,8 +284,11 @@ Engine::Routine LoadAssetOverFrames(std::weak_ptr<AssetBundleData> weak, std::st
       std::shared_ptr<Texture> texture;
     };
     auto job = std::make_shared<Job>();
-    std::thread([job, archive, entry = *textureEntry, name] {
-      if (auto bytes = archive->ReadEntry(entry)) job->texture = AssetDecode::DecodeTexture(name, *bytes, archive->Where(entry));
+    // The worker holds the zip reader, not the archive: the archive may be closed (UnloadAll)
+    // while it reads, and the reader then lives until the worker is done with it.
+    std::thread([job, reader = archive->Reader(), entry = *textureEntry, name, where = archive->Where(*textureEntry)] {
+      if (reader)
+        if (auto bytes = reader->Read(entry)) job->texture = AssetDecode::DecodeTexture(name, *bytes, where);
       job->done.store(true);
     }).detach();
     auto decoded = [job] { return job->done.load(); };
@@ -262,8 +299,12 @@ Engine::Routine LoadAssetOverFrames(std::weak_ptr<AssetBundleData> weak, std::st
     co_await Engine::WaitFrames(1);
     if (!asset) asset = archive->Load(name, kind);
   }
-  // A missing asset ends silently.
-  if (asset && complete) complete(std::move(asset));
+  // A missing (or malformed) asset answers none, so that its caller does not wait for ever.
+  if (!asset)
+    WLDebug::LogError(fmt::format("Asset \"{}\" of archive \"{}\": no {} of that name could be taken from the archive; "
+                                  "the request answers none",
+                                  name, archiveName, AssetKindName(kind)));
+  if (complete) complete(std::move(asset));
 }
 }  // namespace
 

@@ -34,9 +34,14 @@ class AssetBundleData : public std::enable_shared_from_this<AssetBundleData> {
   E_AssetBundleDataState assetBundleDataState = E_AssetBundleDataState::UNLOAD;
   bool isDownloaded = false;
   bool isLoadedByDependencies = false;
+  // The file could not be opened. The archive then stays UNLOAD, is not opened again and does
+  // not open its dependencies until it is unloaded (Unload, as UnloadAll does), and requests
+  // for its assets answer none at once: so a dependency cycle through it ends, and nothing
+  // waits for it.
+  bool openFailed = false;
 
   // Opening. The requester is empty for a direct load, else the name of the archive that
-  // needs this one.
+  // needs this one. Each archive of a dependency cycle is visited once per request.
   void LoadAssetBundle(bool bLoadWithDependencies, const std::string& strDependenciesAssetBundleName = {});
   void LoadAssetBundleAsync(bool bLoadWithDependencies, DelegateAssetBundleLoadComplete complete,
                             const std::string& strDependenciesAssetBundleName = {},
@@ -77,8 +82,11 @@ class AssetBundleData : public std::enable_shared_from_this<AssetBundleData> {
   }
 
  private:
-  void OpenFile();
+  // Opens the file; false (openFailed set, state UNLOAD) when it cannot be opened.
+  bool OpenFile();
   AssetBundleData* Dependency(const std::string& name) const;
+  void LoadAssetBundleVisiting(bool bLoadWithDependencies, const std::string& requester,
+                               std::vector<const AssetBundleData*>& visited);
 
   E_AssetBundleType _eAssetBundleType;
   AssetBundleLoaderBase* _assetBundleLoaderBase;

@@ -5,6 +5,7 @@
 #include "frame/WLDebug.h"
 #include "platform/archive/EntryNames.h"
 #include "platform/archive/ZipArchive.h"
+#include "platform/json/Json.h"
 
 namespace WenloSoft {
 
@@ -26,7 +27,7 @@ std::shared_ptr<OpenedArchive> OpenedArchive::Open(const std::string& path) {
   return std::shared_ptr<OpenedArchive>(new OpenedArchive(std::move(zip), path));
 }
 
-OpenedArchive::OpenedArchive(std::unique_ptr<Engine::ZipArchive> zip, std::string path)
+OpenedArchive::OpenedArchive(std::shared_ptr<Engine::ZipArchive> zip, std::string path)
     : _zip(std::move(zip)), _path(std::move(path)) {
   for (const Engine::ZipEntryInfo& entry : _zip->Entries()) {
     std::string name = Engine::AssetNameOf(entry.name);
@@ -96,6 +97,14 @@ std::shared_ptr<Engine::Asset> OpenedArchive::Load(const std::string& assetName,
 
 std::shared_ptr<Engine::Asset> OpenedArchive::LoadNow(const std::string& assetName, AssetKind kind) {
   auto readText = [&](const std::string& entry) -> std::optional<std::string> {
+    // Every text of an archive is JSON (or a short note): one over the JSON reader's limit is
+    // refused before its bytes are read.
+    const Engine::ZipEntryInfo* info = _zip->Find(entry);
+    if (info && info->size > Engine::Json::kMaxTextBytes) {
+      WLDebug::LogError(fmt::format("{}: {} bytes, over the limit of {} for a text; not read", Where(entry), info->size,
+                                    Engine::Json::kMaxTextBytes));
+      return std::nullopt;
+    }
     std::optional<std::vector<uint8_t>> bytes = _zip->Read(entry);
     if (!bytes) return std::nullopt;
     return std::string(bytes->begin(), bytes->end());

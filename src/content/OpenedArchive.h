@@ -3,7 +3,9 @@
 // them, keeping what it loaded until it is closed (a second request answers the same object).
 // Owned by the archive's AssetBundleData while the archive is open; assets handed out are
 // shared, so a user that still holds one keeps it after the archive is closed.
-// Main thread, except DecodeTextureBytes and ReadEntry, which a worker may call.
+// Main thread only. A worker that reads entries takes the zip reader itself (Reader()) on the
+// main thread and reads through it: the reader is shared, so closing the archive meanwhile
+// only drops the archive's hold on it and the reader goes when the last worker is done.
 #pragma once
 
 #include <map>
@@ -46,8 +48,10 @@ class OpenedArchive {
   // The entry path of the asset's texture (".ktx2"), for a decode over frames; none when the
   // asset has no texture entry.
   std::optional<std::string> TextureEntry(const std::string& assetName) const;
-  // Thread-safe entry read (the archive reader serialises its reads).
+  // The entry's bytes, or none (closed, missing or damaged; the reader logs why).
   std::optional<std::vector<uint8_t>> ReadEntry(const std::string& entry) const;
+  // The zip reader for a worker, or none once closed. Its reads are serialised by its own lock.
+  std::shared_ptr<const Engine::ZipArchive> Reader() const { return _zip; }
   // "<archive path>:<entry>" for error lines.
   std::string Where(const std::string& entry) const { return _path + ":" + entry; }
 
@@ -59,13 +63,13 @@ class OpenedArchive {
   size_t CachedCount() const { return _cache.size(); }
 
  private:
-  OpenedArchive(std::unique_ptr<Engine::ZipArchive> zip, std::string path);
+  OpenedArchive(std::shared_ptr<Engine::ZipArchive> zip, std::string path);
   // Entry of the asset whose name ends with one of the suffixes (first suffix wins).
   std::optional<std::string> EntryWith(const std::string& assetName, std::initializer_list<const char*> suffixes) const;
   std::shared_ptr<Engine::Asset> LoadNow(const std::string& assetName, AssetKind kind);
   std::shared_ptr<Engine::Asset> LoadSprite(const std::string& spriteName);
 
-  std::unique_ptr<Engine::ZipArchive> _zip;
+  std::shared_ptr<Engine::ZipArchive> _zip;  // shared with the workers reading it
   std::string _path;
   std::map<std::string, std::vector<std::string>> _entries;  // asset name -> entry paths
   std::vector<std::string> _order;                           // asset names in entry order

@@ -102,6 +102,16 @@ TEST_F(AssetKindsTest, MalformedAssetDataIsLoggedWithItsPlace) {
       << "a broken sheet does not hide the good ones";
 }
 
+TEST_F(AssetKindsTest, TextsOverTheJsonLimitAreNotRead) {
+  std::string huge = "[\"" + std::string(Engine::Json::kMaxTextBytes, ' ') + "\"]";
+  pack->WriteFamily(false, {ArchiveSpec{"big", {}, {{"huge.json", Bytes(huge)}, {"small.json", Bytes("[1]")}}, {}}});
+  ASSERT_TRUE(ReadResources());
+  Engine::LogCapture log;
+  EXPECT_EQ(Res().GetAssetFromAssetBundle<TextAsset>("huge", true, true), nullptr);
+  EXPECT_TRUE(log.Contains("big/huge.json: 8388612 bytes, over the limit of 8388608 for a text; not read"));
+  EXPECT_NE(Res().GetAssetFromAssetBundle<TextAsset>("small", true, true), nullptr);
+}
+
 TEST_F(AssetKindsTest, TexturesDecodeOffTheMainThreadAndArriveOnIt) {
   std::thread::id mainThread = std::this_thread::get_id();
   std::shared_ptr<Texture> got;
@@ -120,6 +130,33 @@ TEST_F(AssetKindsTest, TexturesDecodeOffTheMainThreadAndArriveOnIt) {
   EXPECT_EQ(arrivedOn, mainThread);
   EXPECT_EQ(got->width, 8);
   EXPECT_EQ(Res().GetAssetFromAssetBundle<Texture>("skin", true, true), got) << "cached once decoded";
+}
+
+// Closing every archive (as a scene change does) while a picture is read on a worker: the
+// worker keeps the zip reader it reads from, and the request still ends once, on the main thread.
+TEST_F(AssetKindsTest, ClosingTheArchiveWhileAPictureIsReadKeepsTheReaderForTheWorker) {
+  pack->WriteFamily(false, {ArchiveSpec{"pictures", {}, {{"big.ktx2", Testing::Ktx2Picture(1024, 1024)}}, {}}});
+  ASSERT_TRUE(ReadResources());
+  for (int framesBeforeClosing : {0, 1, 2}) {
+    int calls = 0;
+    std::shared_ptr<Texture> got;
+    Res().GetAssetFromAssetBundleAsync<Texture>("big", true, [&](std::shared_ptr<Texture> texture) {
+      ++calls;
+      got = texture;
+    });
+    Frames(framesBeforeClosing);
+    manager->UnloadAll();
+    EXPECT_FALSE(Open("pictures"));
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (calls == 0 && std::chrono::steady_clock::now() < deadline) {
+      Frames(1);
+      if (calls == 0) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    Frames(5);
+    EXPECT_EQ(calls, 1) << framesBeforeClosing;
+    ASSERT_NE(got, nullptr) << "what was read is handed over";
+    EXPECT_EQ(got->width, 1024);
+  }
 }
 
 TEST_F(AssetKindsTest, PrefabSourceAndResolverReadTheArchives) {

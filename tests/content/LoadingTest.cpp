@@ -76,6 +76,10 @@ TEST_F(LoadingTest, MutualDependenciesOverFramesBothOpenAndCompleteOnce) {
   Res().GetAssetFromAssetBundleAsync<BytesAsset>(
       "m1_asset", true, [&](std::shared_ptr<BytesAsset> asset) { ++completed; got = asset; }, [] { FAIL(); });
   EXPECT_EQ(State("m1"), State::LOADING);
+  EXPECT_EQ(State("m2"), State::LOADING);
+  // A synchronous request meanwhile walks the cycle once.
+  EXPECT_NE(Res().GetAssetFromAssetBundle<BytesAsset>("m2_asset", true, true), nullptr);
+  EXPECT_TRUE(Res().UnloadAsset("m2_asset"));
   Frames(30);
   EXPECT_EQ(State("m1"), State::LOADED);
   EXPECT_EQ(State("m2"), State::LOADED);
@@ -133,32 +137,89 @@ TEST_F(LoadingTest, RequestFaults) {
   EXPECT_EQ(Res().GetAssetFromAssetBundle<BytesAsset>("b", "no_such", true, false), nullptr);
   EXPECT_EQ(Res().GetAssetFromAssetBundle<Texture>("b", "b_asset", true, false), nullptr) << "a .bytes entry is no picture";
 
-  bool missingCalled = false;
-  Res().GetAssetFromAssetBundleAsync<BytesAsset>("b", "no_such", true,
-                                                 [&](std::shared_ptr<BytesAsset>) { missingCalled = true; });
+  int missingCalls = 0;
+  Res().GetAssetFromAssetBundleAsync<BytesAsset>("b", "no_such", true, [&](std::shared_ptr<BytesAsset> asset) {
+    ++missingCalls;
+    EXPECT_EQ(asset, nullptr);
+  });
   Frames(10);
-  EXPECT_FALSE(missingCalled) << "a missing asset ends silently";
+  EXPECT_EQ(missingCalls, 1) << "a missing asset answers none rather than never";
+  EXPECT_TRUE(log.Contains("Asset \"no_such\" of archive \"b\""));
 
   // A dependency the table does not know is reported and skipped.
   EXPECT_NE(Res().GetAssetFromAssetBundle<BytesAsset>("lost_asset", true, true), nullptr);
   EXPECT_TRUE(log.Contains("AssetBundleData is null [ assetBundleName = nowhere"));
 }
 
-TEST_F(LoadingTest, BrokenArchiveFileAnswersNoneAndNeverCallsBack) {
-  std::string path = pack->ResourceFolder() + "/b";
+void Truncate(const std::string& path) {
   std::vector<uint8_t> bytes = *Engine::ReadWholeFile(path, 1 << 20);
-  bytes.resize(bytes.size() / 2);  // truncated
+  bytes.resize(bytes.size() / 2);
   ASSERT_TRUE(Engine::WriteFileAtomically(path, bytes));
+}
+
+TEST_F(LoadingTest, BrokenArchiveFileAnswersNoneAndCallsBackWithNothing) {
+  std::string path = pack->ResourceFolder() + "/b";
+  Truncate(path);
   Engine::LogCapture log;
   EXPECT_EQ(Res().GetAssetFromAssetBundle<BytesAsset>("b_asset", true, true), nullptr);
   EXPECT_TRUE(log.Contains("AssetBundle is null [assetBundleName_ = b"));
   EXPECT_TRUE(log.Contains(path)) << "the reader names the file";
-  bool called = false;
-  Res().GetAssetFromAssetBundleAsync<BytesAsset>("b_asset", true, [&](std::shared_ptr<BytesAsset>) { called = true; });
+  EXPECT_TRUE(Res().GetAssetBundleData("b")->openFailed);
+  EXPECT_EQ(State("b"), State::UNLOAD) << "a failed open is not \"loaded with no archive\"";
+  int calls = 0;
+  Res().GetAssetFromAssetBundleAsync<BytesAsset>("b_asset", true, [&](std::shared_ptr<BytesAsset> asset) {
+    ++calls;
+    EXPECT_EQ(asset, nullptr);
+  });
   Frames(20);
-  EXPECT_FALSE(called);
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(log.Contains("Asset \"b_asset\" of archive \"b\": the archive cannot be opened"));
   // An archive that depends on the broken one still opens and serves its own assets.
   EXPECT_NE(Res().GetAssetFromAssetBundle<BytesAsset>("a_asset", true, true), nullptr);
+  // Unloading everything forgets the failure: the next request tries the file again.
+  manager->UnloadAll();
+  EXPECT_FALSE(Res().GetAssetBundleData("b")->openFailed);
+}
+
+// Archives of a dependency cycle that cannot be opened: every request ends, once.
+TEST_F(LoadingTest, CyclesThroughArchivesThatCannotBeOpenedEnd) {
+  struct Case {
+    std::vector<std::string> broken;
+    bool overFrames;
+  };
+  const Case cases[] = {{{"m2"}, false}, {{"m1", "m2"}, false}, {{"m1"}, false},
+                        {{"m2"}, true},  {{"m1", "m2"}, true},  {{"m1"}, true}};
+  const std::string folder = pack->ResourceFolder();
+  for (const Case& c : cases) {
+    pack->WriteFamily(false, {ArchiveSpec{"m1", {"m2"}, {{"m1_asset.bytes", Bytes("M1")}}, {}},
+                              ArchiveSpec{"m2", {"m1"}, {{"m2_asset.bytes", Bytes("M2")}}, {}},
+                              ArchiveSpec{"self", {"self"}, {{"self_asset.bytes", Bytes("S")}}, {}}});
+    for (const std::string& name : c.broken) Truncate(folder + "/" + name);
+    Truncate(folder + "/self");
+    ASSERT_TRUE(ReadResources());
+    const bool m1Broken = std::find(c.broken.begin(), c.broken.end(), "m1") != c.broken.end();
+    SCOPED_TRACE(::testing::Message() << "broken: " << c.broken.size() << " first " << c.broken.front()
+                                      << (c.overFrames ? ", over frames" : ", at once"));
+    for (const char* asset : {"m1_asset", "self_asset"}) {
+      const bool expectAsset = std::string(asset) == "m1_asset" && !m1Broken;
+      if (c.overFrames) {
+        int calls = 0;
+        std::shared_ptr<BytesAsset> got;
+        Res().GetAssetFromAssetBundleAsync<BytesAsset>(asset, true, [&](std::shared_ptr<BytesAsset> a) {
+          ++calls;
+          got = a;
+        });
+        Frames(30);
+        EXPECT_EQ(calls, 1) << asset;
+        EXPECT_EQ(got != nullptr, expectAsset) << asset;
+      } else {
+        EXPECT_EQ(Res().GetAssetFromAssetBundle<BytesAsset>(asset, true, true) != nullptr, expectAsset) << asset;
+      }
+    }
+    EXPECT_EQ(Open("m1"), !m1Broken);
+    EXPECT_FALSE(Open("m2")) << "broken, or never asked for when m1 cannot open";
+    manager->UnloadAll();
+  }
 }
 
 TEST_F(LoadingTest, UnloadAllClosesEveryArchiveAndWaitListsArePooled) {

@@ -85,5 +85,28 @@ TEST_F(SingletonFromArchiveTest, MissingTemplateOrComponent) {
   PopupHost::SetName("PopupHost");
 }
 
+// A template whose archive cannot be opened completes like a missing one, and the queue of
+// Creates waiting for it does not hold later Creates up.
+TEST_F(SingletonFromArchiveTest, TemplateInAnArchiveThatCannotBeOpened) {
+  const std::string path = pack->ResourceFolder() + "/popups";
+  std::vector<uint8_t> bytes = *Engine::ReadWholeFile(path, 1 << 20);
+  bytes.resize(bytes.size() / 2);
+  ASSERT_TRUE(Engine::WriteFileAtomically(path, bytes));
+  Engine::LogCapture log;
+  int completed = 0;
+  PopupHost::Create([&] { ++completed; });
+  PopupHost::Create([&] { ++completed; });
+  Frames(10);
+  EXPECT_EQ(completed, 2);
+  ASSERT_NE(PopupHost::Instance(), nullptr);
+  EXPECT_EQ(PopupHost::Instance()->gameObject()->FindChild("_btnClose"), nullptr) << "an empty object";
+  EXPECT_TRUE(log.Contains("Asset \"PopupHost\" of archive \"popups\""));
+  PopupHost::Release();
+  PopupHost::Create([&] { ++completed; });
+  Frames(10);
+  EXPECT_EQ(completed, 3) << "a later Create is not held up";
+  PopupHost::Release();
+}
+
 }  // namespace
 }  // namespace WenloSoft
