@@ -27,9 +27,10 @@ const std::vector<CheckPass>& CheckPasses();
 // Loads the folder and runs every pass. Answers true when no fault was found.
 bool Check(const std::string& dir, Report& report);
 
-// The built-in passes (CheckPasses.cpp, CheckTextures.cpp).
+// The built-in passes (CheckPasses.cpp, CheckTextures.cpp, CheckCycles.cpp).
 void CheckManifests(const PackedFolder& folder, Report& report);
 void CheckDependencies(const PackedFolder& folder, Report& report);
+void CheckCycles(const PackedFolder& folder, Report& report);  // CheckCycles.cpp
 void CheckTextures(const PackedFolder& folder, Report& report);
 
 }  // namespace Pack

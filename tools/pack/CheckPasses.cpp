@@ -13,6 +13,7 @@ const std::vector<CheckPass>& CheckPasses() {
   static const std::vector<CheckPass> passes = {
       {"manifests", "text manifests, platform manifests and the asset index agree with the archives", CheckManifests},
       {"dependencies", "declared dependencies exist and cover every reference to another archive", CheckDependencies},
+      {"cycles", "no archives whose dependencies lead back to themselves", CheckCycles},
       {"textures", "every KTX2 texture decodes", CheckTextures},
       {"tables", "the data tables load and pass TableLint; every image set's pictures have stage objects", CheckTables},
       {"stages", "stage objects: sprites, icons, piece rectangles, overlaps, piece sizes and contrast", CheckStages},

@@ -62,10 +62,11 @@ TEST_F(PackBuild, CleanTreeBuildsAndChecksClean) {
   ASSERT_TRUE(platform);
   EXPECT_EQ(Engine::WritePlatformManifest(*platform),
             R"({"assetBundles":[{"name":"hidestage_7","dependencies":[]},)"
-            R"({"name":"popups","dependencies":["ui"]},{"name":"ui","dependencies":["popups"]}]})");
+            R"({"name":"popups","dependencies":["ui"]},{"name":"ui","dependencies":[]}]})");
   EXPECT_EQ(ReadFile(res / "popups.manifest"),
             "ManifestFileVersion: 0\nAssets:\n"
             "- Assets/WorkAssets/AssetBundle/Resource/popups/PopupGameClear.prefab\n"
+            "- Assets/WorkAssets/AssetBundle/Resource/popups/SoundInfo.asset\n"
             "- Assets/WorkAssets/AssetBundle/Resource/popups/tf_collect.ogg\n"
             "Dependencies:\n- ui\n");
   EXPECT_EQ(ReadFile(Out() / "JsonData" / "Android" / "tables.manifest"),
@@ -78,7 +79,7 @@ TEST_F(PackBuild, CleanTreeBuildsAndChecksClean) {
   ASSERT_EQ(total->infoList.size(), 3u);
   EXPECT_EQ(total->infoList[2].assetBundleName, "ui");
   EXPECT_EQ(total->infoList[2].assets,
-            (std::vector<std::string>{"PopupPause", "SoundInfo", "ui_skin", "btn_close", "btn_ok"}));
+            (std::vector<std::string>{"PopupPause", "ui_skin", "btn_close", "btn_ok"}));
 
   // Pictures travel as stored KTX2 with the PNG's exact pixels; text is deflated.
   auto ui = Engine::ZipArchive::OpenFile((res / "ui").string());
@@ -194,7 +195,7 @@ TEST_F(PackBuild, CheckNamesEveryFaultOfAPackagedFolder) {
   ASSERT_TRUE(Engine::WritePlatformManifestArchive(platform, (res / "Android").string()));
   // The text manifest of ui drops an entry; the JSON family's tables archive is not a zip.
   std::string uiManifest = ReadFile(res / "ui.manifest");
-  const std::string soundLine = "- Assets/WorkAssets/AssetBundle/Resource/ui/SoundInfo.asset\n";
+  const std::string soundLine = "- Assets/WorkAssets/AssetBundle/Resource/ui/PopupPause.prefab\n";
   uiManifest.erase(uiManifest.find(soundLine), soundLine.size());
   Write(res / "ui.manifest", uiManifest);
   Write(json / "tables", "PK not really");
@@ -212,7 +213,7 @@ TEST_F(PackBuild, CheckNamesEveryFaultOfAPackagedFolder) {
       "popups: PopupGameClear.prefab refers to \"PopupPause\" in archive \"ui\", which is not declared",
       "ui: dangling dependency \"ghost\"",
       "lost: archive listed in the platform manifest is missing",
-      "ui.manifest: does not list the archive's entry Assets/WorkAssets/AssetBundle/Resource/ui/SoundInfo.asset",
+      "ui.manifest: does not list the archive's entry Assets/WorkAssets/AssetBundle/Resource/ui/PopupPause.prefab",
       "popups.manifest: dependencies [ui] disagree with the platform manifest's [none]",
       "tables: unreadable archive",
       "stray: not listed in the platform manifest",
@@ -220,6 +221,37 @@ TEST_F(PackBuild, CheckNamesEveryFaultOfAPackagedFolder) {
       "_manifestTotalInfo.json: archive \"lost\" is missing",
   };
   for (const char* text : expected) EXPECT_TRUE(report.HasFault(text)) << text << "\n" << Faults(report);
+}
+
+// Every dependency cycle is a fault, two archives included, each named once with a path.
+TEST_F(PackBuild, CheckNamesEveryDependencyCycle) {
+  ASSERT_TRUE(BuildTo(Out()).Clean());
+  const fs::path res = Out() / "AssetBundles" / "Android";
+  struct Case {
+    std::vector<Engine::ManifestArchive> archives;
+    std::vector<std::string> faults;
+  };
+  const Case cases[] = {
+      {{{"hidestage_7", {}}, {"popups", {"ui"}}, {"ui", {"popups"}}},
+       {"AssetBundles/Android: dependency cycle of 2 archives (popups, ui): popups -> ui -> popups"}},
+      {{{"hidestage_7", {"popups"}}, {"popups", {"ui"}}, {"ui", {"hidestage_7"}}},
+       {"dependency cycle of 3 archives (hidestage_7, popups, ui): hidestage_7 -> popups -> ui -> hidestage_7"}},
+      // Two cycles through one archive are one group; a second, separate pair is its own fault.
+      {{{"hidestage_7", {"popups", "ui"}}, {"popups", {"hidestage_7"}}, {"ui", {"hidestage_7"}}},
+       {"dependency cycle of 3 archives (hidestage_7, popups, ui): hidestage_7 -> popups -> hidestage_7"}},
+      {{{"hidestage_7", {"hidestage_7"}}, {"popups", {"ui"}}, {"ui", {}}}, {}},
+  };
+  for (const Case& c : cases) {
+    Engine::PlatformManifest platform;
+    platform.assetBundles = c.archives;
+    ASSERT_TRUE(Engine::WritePlatformManifestArchive(platform, (res / "Android").string()));
+    Report load;
+    PackedFolder folder = PackedFolder::Load(Out().string(), load);
+    Report report;
+    CheckCycles(folder, report);
+    ASSERT_EQ(report.Faults().size(), c.faults.size()) << Faults(report);
+    for (const auto& text : c.faults) EXPECT_TRUE(report.HasFault(text)) << text << "\n" << Faults(report);
+  }
 }
 
 TEST_F(PackBuild, CheckOfAMissingFolderNamesBothFamilies) {

@@ -8,6 +8,9 @@
 #include "pack/CheckNotes.h"
 #include "pack/ContentChecks.h"
 #include "pack/PieceContrast.h"
+#include "platform/archive/EntryNames.h"
+#include "platform/archive/ZipArchive.h"
+#include "platform/archive/ZipWriter.h"
 #include "tools/pack/ContentTree.h"
 
 namespace Pack::Testing {
@@ -61,6 +64,11 @@ const PlantedFault kPlanted[] = {
      CheckTables, "image set 1 names picture 5, but no resource archive holds the stage object \"HideStage_5\""},
     {"FieldOfTheWrongType", [](ContentTree& t) { t.tables["common"]["listcommonRow"][0]["value"] = "thirty"; },
      CheckTables, "common.json row id = 1: member \"value\""},
+    {"NumberOutOfRange", [](ContentTree& t) { t.tables["common"]["listcommonRow"][0]["value"] = 1e30; }, CheckTables,
+     "common.json row id = 1: member \"value\" expected a whole number, found 1e+30, out of range"},
+    {"CellTooLong",
+     [](ContentTree& t) { t.tables["stringtable"]["liststringtableRow"][0]["en"] = std::string(5000, 'x'); },
+     CheckTables, "member \"en\" is a text of 5000 bytes, over the limit of 4096"},
     {"RepeatedId",
      [](ContentTree& t) {
        auto& rows = t.tables["share"]["listshareRow"];
@@ -123,6 +131,42 @@ INSTANTIATE_TEST_SUITE_P(Each, ContentCheckPlanted, ::testing::ValuesIn(kPlanted
                          [](const auto& param) { return std::string(param.param.name); });
 
 // The tables of the tiny pack, when the build has made it, pass as the game loads them.
+// Table texts the build would refuse, written into the packed archive afterwards: the check
+// names each and survives (10,000 nested arrays once overflowed the stack).
+TEST_F(ContentCheck, HostileTableTextsAreNamedFaults) {
+  struct Case {
+    const char* table;
+    std::string text;
+    const char* fault;
+  };
+  const Case cases[] = {
+      {"common", "{\"listcommonRow\":[{\"id\":1,\"value\":" + std::string(10000, '[') + std::string(10000, ']') + "}]}",
+       "common.json: line 1, column 1056: arrays and objects nest deeper than 1024 levels"},
+      {"music", "{\"listmusicRow\":[],\"pad\":\"" + std::string(9u << 20, ' ') + "\"}",
+       "over the limit of 8388608 for a JSON text; the game does not read it"},
+  };
+  for (const Case& c : cases) {
+    const fs::path dir = PackTree();
+    const fs::path archivePath = dir / "JsonData" / "Android" / "tables";
+    const std::string entry = Engine::ArchiveEntryPath(Engine::kJsonDataFamily, "tables", std::string(c.table) + ".json");
+    {
+      auto archive = Engine::ZipArchive::OpenFile(archivePath.string());
+      ASSERT_TRUE(archive);
+      Engine::ZipWriter writer;
+      for (const auto& e : archive->Entries())
+        if (e.name != entry) writer.Add(e.name, *archive->Read(e.name), Engine::ZipMethod::Deflated);
+      writer.Add(entry, c.text, Engine::ZipMethod::Deflated);
+      ASSERT_TRUE(writer.Write(archivePath.string()));
+    }
+    Report load;
+    PackedFolder folder = PackedFolder::Load(dir.string(), load);
+    Report report;
+    CheckTables(folder, report);
+    EXPECT_TRUE(report.HasFault(c.fault)) << c.table << "\n" << Faults(report);
+    EXPECT_TRUE(report.HasFault("loading stopped after")) << Faults(report);
+  }
+}
+
 TEST(ContentCheckTinyPack, TablesPass) {
   const fs::path dir = fs::path(TUFFLE_BINARY_DIR) / "data" / "tiny";
   if (!fs::exists(dir / "JsonData")) GTEST_SKIP() << "no tiny pack in " << dir << " (build content_tiny)";

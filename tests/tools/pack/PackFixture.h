@@ -1,5 +1,5 @@
 // A small authoring tree written by the tests of tuffle-pack: two resource archives with a
-// sprite sheet and prefabs that refer across archives, a stage object with its pictures, a
+// sprite sheet and prefabs that refer across archives (one way), a stage object with its pictures, a
 // JSON-data archive, a second root adding to an archive, and the plain packaged files.
 #pragma once
 
@@ -88,8 +88,9 @@ class PackFixture : public ::testing::Test {
     Write(Root() / "Memory" / "ep1.mp4", "fake video");
     WritePng(Root() / "Wallpaper" / "w1.png", 8, 8, 4);
     WritePng(Root() / "Packaged" / "TouchFeedback" / "touch.png", 4, 4, 5);
-    // The second root adds a file to an archive of the first.
-    Write(Root2() / "Resource" / "ui" / "SoundInfo.asset", R"({"type":"SoundInfo","click":{"asset":"tf_collect"}})");
+    // The second root adds a file to an archive of the first. (References go one way only,
+    // popups to ui: archives that refer to each other would form a dependency cycle.)
+    Write(Root2() / "Resource" / "popups" / "SoundInfo.asset", R"({"type":"SoundInfo","click":{"asset":"tf_collect"}})");
   }
 
   Report BuildTo(const fs::path& out, int jobs = 2) {
