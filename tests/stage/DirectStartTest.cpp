@@ -2,6 +2,7 @@
 // from the resource archives, a stage played to its clear by tapping its pieces, the progress
 // in the store.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "content/AssetBundleUtility.h"
 #include "content/ContentWiring.h"
@@ -61,6 +62,39 @@ TEST_F(StageScene, DirectStartClearsLevelOneOfTheTinyPack) {
   ResourceManager::Release();
   Frames(1);
   AssetBundleUtility::SetPackagedDataFolder("data");
+}
+
+// A stage whose picture archive cannot be opened ends its set-up with the reason (it once
+// waited for ever, the request for the stage object never answering).
+TEST_F(StageScene, DirectStartWithAPictureArchiveThatCannotBeOpenedEndsItsSetUp) {
+  const std::string tiny = std::string(TUFFLE_BINARY_DIR) + "/data/tiny";
+  if (!std::filesystem::exists(tiny + "/AssetBundles/Android/hidestage_1")) GTEST_SKIP() << "no tiny pack at " << tiny;
+  const std::filesystem::path data =
+      std::filesystem::temp_directory_path() / ("tuffle-broken-picture-" + std::to_string(::getpid()));
+  std::filesystem::remove_all(data);
+  std::filesystem::copy(tiny, data, std::filesystem::copy_options::recursive);
+  std::filesystem::resize_file(data / "AssetBundles/Android/hidestage_1", 100);  // level 1's only picture
+  services.reset();
+  ScopedStageServices scoped(StageServices{});
+  AssetBundleUtility::SetPackagedDataFolder(data.string());
+
+  Engine::LogCapture log;
+  std::optional<bool> started;
+  StageAutomation::DirectStart(1, [&](bool ok, const std::string&) { started = ok; });
+  using StageAutomation::StageState;
+  for (int i = 0; i < 600 && StageAutomation::State() != StageState::Failed && StageAutomation::State() != StageState::Playing;
+       ++i)
+    Frames(1);
+  EXPECT_EQ(StageAutomation::State(), StageAutomation::StageState::Failed);
+  EXPECT_EQ(StageAutomation::SetupError(), "Stage 1: no picture of image set 1 could be loaded; the stage cannot be played");
+  EXPECT_TRUE(log.Contains("Asset \"HideStage_1\" of archive \"hidestage_1\": the archive cannot be opened"));
+
+  Frames(1);
+  DisconnectContent();
+  ResourceManager::Release();
+  Frames(1);
+  AssetBundleUtility::SetPackagedDataFolder("data");
+  std::filesystem::remove_all(data);
 }
 
 }  // namespace
