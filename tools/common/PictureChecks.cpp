@@ -98,6 +98,29 @@ struct TemplatePlanes {
     return out;
   }
 
+  // The area drawn scale times larger (bilinear).
+  TemplatePlanes Resampled(double scale) const {
+    TemplatePlanes out;
+    out.width = std::max(1, int(std::lround(width * scale)));
+    out.height = std::max(1, int(std::lround(height * scale)));
+    out.v.resize(size_t(out.width) * size_t(out.height));
+    out.w.resize(out.v.size());
+    for (int y = 0; y < out.height; ++y)
+      for (int x = 0; x < out.width; ++x) {
+        const double sx = std::clamp((x + 0.5) / scale - 0.5, 0.0, double(width - 1));
+        const double sy = std::clamp((y + 0.5) / scale - 0.5, 0.0, double(height - 1));
+        const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+        const float fx = float(sx - x0), fy = float(sy - y0);
+        auto lerp = [&](const std::vector<float>& p) {
+          auto at = [&](int xx, int yy) { return p[size_t(yy) * size_t(width) + size_t(xx)]; };
+          return (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) + fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
+        };
+        out.v[size_t(y) * size_t(out.width) + size_t(x)] = lerp(v);
+        out.w[size_t(y) * size_t(out.width) + size_t(x)] = lerp(w);
+      }
+    return out;
+  }
+
   TemplatePlanes Mirrored() const {
     TemplatePlanes out = *this;
     for (int y = 0; y < height; ++y) {
@@ -170,6 +193,100 @@ struct Place {
   int x, y;
   double d;
 };
+
+// The size of the copy searched for: the piece's rectangle and its template margin, scaled.
+struct Copy {
+  int width, height, margin;
+  double scale;
+};
+
+// One scale of the search: every place of the coarse level, the best refined to full size;
+// the matches closer than the threshold are appended to found.
+void SearchAt(const std::vector<Plane>& planes, const TemplatePlanes& area, const Copy& copy, int pieceX, int pieceY,
+              int pieceW, int pieceH, const LookAlikeOptions& options, std::vector<LookAlike>& found) {
+  // The coarsest level at which the copy's longer side is at most kCoarseSide.
+  int coarse = 0;
+  while (coarse + 1 < int(planes.size()) && (std::max(copy.width, copy.height) >> coarse) > kCoarseSide &&
+         (std::min(copy.width, copy.height) >> (coarse + 1)) >= kCoarseMinSide)
+    ++coarse;
+
+  // A place may overlap the piece's own rectangle by a quarter of the smaller of the two.
+  const int64_t allowed = std::min(int64_t(copy.width) * copy.height, int64_t(pieceW) * pieceH);
+  // How much of the piece's own rectangle a place at level k covers (the place is the corner of
+  // the template's weighted box there).
+  auto ownOverlap = [&](const Template& t, int k, int x, int y) {
+    const int sx = ((x - t.ox) << k) + copy.margin, sy = ((y - t.oy) << k) + copy.margin;
+    return OverlapArea(sx, sy, copy.width, copy.height, pieceX, pieceY, pieceW, pieceH);
+  };
+  // Coarse levels blur a piece and meet it off their grid: any place that follows the piece more
+  // than flat ground does (d < 1) may still be a match at full size.
+  const double coarseThreshold = std::max(2 * options.threshold, 1.0);
+
+  for (int orientation = 0; orientation < (options.mirrored ? 2 : 1); ++orientation) {
+    std::vector<Template> templates;
+    TemplatePlanes level = orientation ? area.Mirrored() : area;
+    for (int k = 0; k <= coarse; ++k) {
+      templates.push_back(level.Compact());
+      if (k < coarse) level = level.Halved();
+    }
+
+    // Every place at the coarse level; keep the best local minima below the loose threshold.
+    const Plane& cp = planes[size_t(coarse)];
+    const Template& ct = templates[size_t(coarse)];
+    const int cw = cp.width - ct.width + 1, ch = cp.height - ct.height + 1;
+    if (cw <= 0 || ch <= 0 || ct.sw <= 0 || ct.Variance() <= 0) continue;
+    std::vector<float> scores(size_t(cw) * size_t(ch), 1e9f);
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        if (ownOverlap(ct, coarse, x, y) * 2 > allowed) continue;  // lenient here, strict at full size
+        scores[size_t(y) * size_t(cw) + size_t(x)] = float(Score(cp, ct, x, y));
+      }
+    std::vector<Place> candidates;
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) {
+        const float d = scores[size_t(y) * size_t(cw) + size_t(x)];
+        if (d >= coarseThreshold) continue;
+        bool minimum = true;
+        for (int dy = -1; dy <= 1 && minimum; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            const int nx = x + dx, ny = y + dy;
+            if ((dx || dy) && nx >= 0 && ny >= 0 && nx < cw && ny < ch && scores[size_t(ny) * size_t(cw) + size_t(nx)] < d) {
+              minimum = false;
+              break;
+            }
+          }
+        if (minimum) candidates.push_back({x, y, d});
+      }
+    std::sort(candidates.begin(), candidates.end(), [](const Place& a, const Place& b) { return a.d < b.d; });
+    if (candidates.size() > size_t(kCoarseCandidates)) candidates.resize(size_t(kCoarseCandidates));
+
+    // Refine each down to full size: the template's corner doubles from level to level.
+    for (Place place : candidates) {
+      for (int k = coarse - 1; k >= 0; --k) {
+        const Plane& p = planes[size_t(k)];
+        const Template& from = templates[size_t(k + 1)];
+        const Template& t = templates[size_t(k)];
+        const int cx = 2 * (place.x - from.ox) + t.ox, cy = 2 * (place.y - from.oy) + t.oy;
+        Place best{0, 0, 1e9};
+        for (int y = cy - kRefineReach; y <= cy + kRefineReach; ++y)
+          for (int x = cx - kRefineReach; x <= cx + kRefineReach; ++x) {
+            if (x < 0 || y < 0 || x + t.width > p.width || y + t.height > p.height) continue;
+            if (k == 0 && ownOverlap(t, 0, x, y) * 4 > allowed) continue;
+            const double d = Score(p, t, x, y);
+            if (d < best.d) best = {x, y, d};
+          }
+        place = best;
+        if (place.d >= coarseThreshold) break;  // not a match at this level: it will not be one below
+      }
+      if (place.d >= options.threshold) continue;
+      const Template& t = templates[0];
+      if (ownOverlap(t, 0, place.x, place.y) * 4 > allowed) continue;
+      found.push_back({place.x - t.ox + copy.margin, place.y - t.oy + copy.margin, copy.width, copy.height,
+                       orientation == 1, copy.scale, place.d});
+    }
+  }
+
+}
 
 }  // namespace
 
@@ -249,85 +366,14 @@ std::vector<LookAlike> LookAlikeSearch::Find(const ImageView& sprite, int pieceX
     if (std::sqrt(std::max(0.0, t.Variance()) / t.sw) < kMinTemplateSpread) return {};
   }
 
-  // The coarsest level at which the piece's longer side is at most kCoarseSide.
-  int coarse = 0;
-  while (coarse + 1 < int(planes.size()) && (std::max(sprite.width, sprite.height) >> coarse) > kCoarseSide &&
-         (std::min(sprite.width, sprite.height) >> (coarse + 1)) >= kCoarseMinSide)
-    ++coarse;
-
-  const int64_t ownArea = int64_t(sprite.width) * sprite.height;
-  // How much of the piece's own rectangle a place at level k covers (the place is the corner of
-  // the template's weighted box there).
-  auto ownOverlap = [&](const Template& t, int k, int x, int y) {
-    const int sx = ((x - t.ox) << k) + margin, sy = ((y - t.oy) << k) + margin;
-    return OverlapArea(sx, sy, sprite.width, sprite.height, pieceX, pieceY, sprite.width, sprite.height);
-  };
-  // Coarse levels blur a piece and meet it off their grid: any place that follows the piece more
-  // than flat ground does (d < 1) may still be a match at full size.
-  const double coarseThreshold = std::max(2 * options.threshold, 1.0);
-
   std::vector<LookAlike> found;
-  for (int orientation = 0; orientation < (options.mirrored ? 2 : 1); ++orientation) {
-    std::vector<Template> templates;
-    TemplatePlanes level = orientation ? full.Mirrored() : full;
-    for (int k = 0; k <= coarse; ++k) {
-      templates.push_back(level.Compact());
-      if (k < coarse) level = level.Halved();
-    }
-
-    // Every place at the coarse level; keep the best local minima below the loose threshold.
-    const Plane& cp = planes[size_t(coarse)];
-    const Template& ct = templates[size_t(coarse)];
-    const int cw = cp.width - ct.width + 1, ch = cp.height - ct.height + 1;
-    if (cw <= 0 || ch <= 0 || ct.sw <= 0 || ct.Variance() <= 0) continue;
-    std::vector<float> scores(size_t(cw) * size_t(ch), 1e9f);
-    for (int y = 0; y < ch; ++y)
-      for (int x = 0; x < cw; ++x) {
-        if (ownOverlap(ct, coarse, x, y) * 2 > ownArea) continue;  // lenient here, strict at full size
-        scores[size_t(y) * size_t(cw) + size_t(x)] = float(Score(cp, ct, x, y));
-      }
-    std::vector<Place> candidates;
-    for (int y = 0; y < ch; ++y)
-      for (int x = 0; x < cw; ++x) {
-        const float d = scores[size_t(y) * size_t(cw) + size_t(x)];
-        if (d >= coarseThreshold) continue;
-        bool minimum = true;
-        for (int dy = -1; dy <= 1 && minimum; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            const int nx = x + dx, ny = y + dy;
-            if ((dx || dy) && nx >= 0 && ny >= 0 && nx < cw && ny < ch && scores[size_t(ny) * size_t(cw) + size_t(nx)] < d) {
-              minimum = false;
-              break;
-            }
-          }
-        if (minimum) candidates.push_back({x, y, d});
-      }
-    std::sort(candidates.begin(), candidates.end(), [](const Place& a, const Place& b) { return a.d < b.d; });
-    if (candidates.size() > size_t(kCoarseCandidates)) candidates.resize(size_t(kCoarseCandidates));
-
-    // Refine each down to full size: the template's corner doubles from level to level.
-    for (Place place : candidates) {
-      for (int k = coarse - 1; k >= 0; --k) {
-        const Plane& p = planes[size_t(k)];
-        const Template& from = templates[size_t(k + 1)];
-        const Template& t = templates[size_t(k)];
-        const int cx = 2 * (place.x - from.ox) + t.ox, cy = 2 * (place.y - from.oy) + t.oy;
-        Place best{0, 0, 1e9};
-        for (int y = cy - kRefineReach; y <= cy + kRefineReach; ++y)
-          for (int x = cx - kRefineReach; x <= cx + kRefineReach; ++x) {
-            if (x < 0 || y < 0 || x + t.width > p.width || y + t.height > p.height) continue;
-            if (k == 0 && ownOverlap(t, 0, x, y) * 4 > ownArea) continue;
-            const double d = Score(p, t, x, y);
-            if (d < best.d) best = {x, y, d};
-          }
-        place = best;
-        if (place.d >= coarseThreshold) break;  // not a match at this level: it will not be one below
-      }
-      if (place.d >= options.threshold) continue;
-      const Template& t = templates[0];
-      if (ownOverlap(t, 0, place.x, place.y) * 4 > ownArea) continue;
-      found.push_back({place.x - t.ox + margin, place.y - t.oy + margin, orientation == 1, place.d});
-    }
+  for (double scale : options.scales) {
+    if (!(scale >= 0.25 && scale <= 8)) continue;
+    const TemplatePlanes area = scale == 1 ? full : full.Resampled(scale);
+    const int copyW = int(std::lround(sprite.width * scale)), copyH = int(std::lround(sprite.height * scale));
+    const int copyMargin = int(std::lround(margin * scale));
+    SearchAt(planes, area, Copy{copyW, copyH, copyMargin, scale}, pieceX, pieceY, sprite.width, sprite.height,
+             options, found);
   }
 
   // The best of each cluster, best first. A drawing that is its own mirror image matches both
@@ -337,8 +383,10 @@ std::vector<LookAlike> LookAlikeSearch::Find(const ImageView& sprite, int pieceX
   std::vector<LookAlike> out;
   for (const auto& f : found) {
     bool near = false;
-    for (const auto& o : out)
-      if (std::abs(o.x - f.x) * 2 < sprite.width && std::abs(o.y - f.y) * 2 < sprite.height) near = true;
+    for (const auto& o : out) {
+      const int dx = std::abs((2 * o.x + o.width) - (2 * f.x + f.width)), dy = std::abs((2 * o.y + o.height) - (2 * f.y + f.height));
+      if (dx < std::min(o.width, f.width) && dy < std::min(o.height, f.height)) near = true;  // centres within half a size
+    }
     if (near) continue;
     out.push_back(f);
     if (int(out.size()) >= options.maxMatches) break;

@@ -11,12 +11,12 @@
 //   the plain picture at its rectangle), on the sprite's silhouette (alpha >= 128) and a thin
 //   ring of ground just outside it (2 pixels, a quarter of the weight), in luminance. The
 //   ring is what lets a flat silhouette match: a disc is found by its edge, not its fill.
-// - Where: every place of the plain picture whose rectangle (the sprite's size) lies inside the
-//   picture and overlaps the piece's own rectangle by at most a quarter of its area, with the
-//   sprite as it is and mirrored left to right. The same size only: a copy drawn at another
-//   scale is not searched for.
+// - Where: every place of the plain picture whose rectangle (the sprite's size times each of
+//   options.scales) lies inside the picture and overlaps the piece's own rectangle by at most a
+//   quarter of the smaller of the two, with the sprite as it is and mirrored left to right.
+//   By default the sprite's own size only (see LookAlikeOptions::scales).
 // - Answer: the matches closer than options.threshold, best first, at most options.maxMatches,
-//   at least a sprite's half size apart from each other (the best of a cluster stands for it).
+//   their centres at least half a size apart (the best of a cluster stands for it).
 //   Empty when a view is invalid, the sprite has fewer than kMinMaskPixels opaque pixels or
 //   shows too little variation to be told from flat ground (kMinTemplateSpread).
 // - Distance: a zero-mean normalised sum of squared differences,
@@ -30,10 +30,10 @@
 //   the test pictures a copy, a mirrored copy and a recolour in the plain style (contrast 15%
 //   lower, shifted in tint) score 0.004 to 0.04, a flat disc's copy (found by its silhouette
 //   alone) 0.07; another drawing in the same outline is not answered.
-// - Speed: coarse to fine. The picture, the piece and its weights are halved until the piece's
-//   longer side is at most 24 pixels; every place is scored at that size, the places scoring
-//   below twice the threshold are refined level by level (within 2 pixels of the doubled
-//   place) and scored at full size.
+// - Speed: coarse to fine. The picture and the piece (as shown, with its weights) are halved
+//   with a [1 3 3 1] filter until the piece's longer side is at most 16 pixels; every place is
+//   scored at that size, the 16 best places scoring below max(2 x threshold, 1) are refined
+//   level by level (within 2 pixels of the doubled place) and scored at full size.
 // Thread-safe: no shared state; callers may search several pictures at once.
 #pragma once
 
@@ -58,9 +58,11 @@ struct ImageView {
 };
 
 struct LookAlike {
-  int x = 0, y = 0;       // top-left corner of the matching place in the picture
-  bool mirrored = false;  // the place matches the sprite mirrored left to right
-  double distance = 0;    // see the contract above; below the threshold
+  int x = 0, y = 0;           // top-left corner of the matching place in the picture
+  int width = 0, height = 0;  // its size: the sprite's, times scale
+  bool mirrored = false;      // the place matches the sprite mirrored left to right
+  double scale = 1;           // ... drawn this many times larger
+  double distance = 0;        // see the contract above; below the threshold
 };
 
 inline constexpr double kLookAlikeThreshold = 0.25;
@@ -71,6 +73,11 @@ struct LookAlikeOptions {
   double threshold = kLookAlikeThreshold;
   int maxMatches = 8;
   bool mirrored = true;  // also search for the mirrored sprite
+  // Sizes searched, as multiples of the sprite's (0.25 to 8). Its own size by default; larger
+  // sizes also find a scenery copy drawn larger (a copy between two searched sizes, 1.7 times
+  // between 1.41 and 2, scores above the threshold), but simple drawings (a disc with a dot)
+  // then match unrelated larger ones, so a caller asks for them knowingly.
+  std::vector<double> scales = {1.0};
 };
 
 // The plain picture prepared once (its luminance at every halving) for the searches of all its

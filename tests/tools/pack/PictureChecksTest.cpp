@@ -55,15 +55,16 @@ Rgba Ground(int x, int y) {
 }
 
 // An asymmetric drawing: a dark outlined blob with a bright flag on its right and stripes on its
-// left, so that its mirror image differs from it.
+// left, so that its mirror image differs from it. Drawn to scale, like vector art rendered at
+// another size.
 Canvas Drawing(int size) {
   return Canvas(size, size, [size](int x, int y) -> Rgba {
-    const double cx = x + 0.5 - size / 2.0, cy = y + 0.5 - size / 2.0;
-    const double r = std::hypot(cx, cy), edge = size / 2.0 - 1;
+    const double u = (x + 0.5) / size - 0.5, v = (y + 0.5) / size - 0.5;  // -0.5 .. 0.5
+    const double r = std::hypot(u, v), edge = 0.5 - 1.0 / size;
     if (r > edge) return {0, 0, 0, 0};
-    if (r > edge - 3) return {30, 30, 30, 255};
-    if (cx > size / 8.0 && cy < 0) return {235, 225, 200, 255};
-    if (cx < 0) return (x / 3) % 2 ? Rgba{70, 80, 90, 255} : Rgba{170, 160, 150, 255};
+    if (r > edge - 0.07) return {30, 30, 30, 255};
+    if (u > 0.125 && v < 0) return {235, 225, 200, 255};
+    if (u < 0) return int((u + 0.5) * 16) % 2 ? Rgba{70, 80, 90, 255} : Rgba{170, 160, 150, 255};
     return {120, 140, 100, 255};
   });
 }
@@ -71,10 +72,10 @@ Canvas Drawing(int size) {
 // Another drawing of the same size and outline: rings instead of a flag and stripes.
 Canvas OtherDrawing(int size) {
   return Canvas(size, size, [size](int x, int y) -> Rgba {
-    const double r = std::hypot(x + 0.5 - size / 2.0, y + 0.5 - size / 2.0), edge = size / 2.0 - 1;
+    const double r = std::hypot((x + 0.5) / size - 0.5, (y + 0.5) / size - 0.5), edge = 0.5 - 1.0 / size;
     if (r > edge) return {0, 0, 0, 0};
-    if (r > edge - 3) return {30, 30, 30, 255};
-    return int(r / 4) % 2 ? Rgba{200, 200, 200, 255} : Rgba{90, 90, 90, 255};
+    if (r > edge - 0.07) return {30, 30, 30, 255};
+    return int(r * 12) % 2 ? Rgba{200, 200, 200, 255} : Rgba{90, 90, 90, 255};
   });
 }
 
@@ -93,8 +94,9 @@ struct Case {
   const char* name;
   Canvas (*sprite)(int);
   int size;
-  // What is planted at kCopyX, kCopyY: nothing, the drawing, mirrored, recoloured, another one.
-  enum Plant { None, Copy, Mirror, Recolour, Other } plant;
+  // What is planted at kCopyX, kCopyY: nothing, the drawing, mirrored, recoloured, another one,
+  // the drawing made twice or 1.41 times as large (both searched when asked for).
+  enum Plant { None, Copy, Mirror, Recolour, Other, Double, Larger } plant;
   bool found;  // a look-alike is answered at the planted place
   // ... as a plain or a mirrored match, or either for a drawing that is its own mirror image
   enum Orientation { Plain, Mirrored, Either } orientation;
@@ -108,6 +110,8 @@ TEST(LookAlikeSearch, FindsCopiesMirrorsAndRecoloursElsewhere) {
       {"a near-identical recolour (darker, less contrast, warmer)", Drawing, 48, Case::Recolour, true, Case::Plain},
       {"another drawing of the same outline", Drawing, 48, Case::Other, false, Case::Plain},
       {"a small piece and its copy", Drawing, 30, Case::Copy, true, Case::Plain},
+      {"the drawing made twice as large", Drawing, 44, Case::Double, true, Case::Plain},
+      {"the drawing made 1.41 times as large", Drawing, 50, Case::Larger, true, Case::Plain},
       {"a large piece and its mirrored copy", Drawing, 96, Case::Mirror, true, Case::Mirrored},
       {"a flat disc and its copy, told by the silhouette", FlatDisc, 40, Case::Copy, true, Case::Either},
   };
@@ -127,15 +131,23 @@ TEST(LookAlikeSearch, FindsCopiesMirrorsAndRecoloursElsewhere) {
         });
         break;
       case Case::Other: plain.Draw(OtherDrawing(c.size), kCopyX, kCopyY); break;
+      case Case::Double: plain.Draw(c.sprite(2 * c.size), kCopyX, kCopyY); break;
+      case Case::Larger: plain.Draw(c.sprite(int(std::lround(c.size * 1.4142))), kCopyX, kCopyY); break;
     }
-    const auto found = FindLookAlikes(plain.View(), sprite.View(), kPieceX, kPieceY);
+    LookAlikeOptions options;
+    if (c.plant == Case::Double || c.plant == Case::Larger) options.scales = {1.0, 1.4142, 2.0};
+    const auto found = FindLookAlikes(plain.View(), sprite.View(), kPieceX, kPieceY, options);
     if (!c.found) {
       for (const auto& f : found) ADD_FAILURE() << "unexpected match at " << f.x << "," << f.y << " d " << f.distance;
       continue;
     }
     ASSERT_EQ(found.size(), 1u);
-    EXPECT_NEAR(found[0].x, kCopyX, 1);
-    EXPECT_NEAR(found[0].y, kCopyY, 1);
+    const double scale = c.plant == Case::Double ? 2 : c.plant == Case::Larger ? 1.4142 : 1;
+    // A larger copy is placed to within a pixel of the coarser level it is matched at.
+    const int near = scale == 1 ? 1 : 3;
+    EXPECT_NEAR(found[0].x, kCopyX, near);
+    EXPECT_NEAR(found[0].y, kCopyY, near);
+    EXPECT_NEAR(found[0].width, c.size * scale, c.size * 0.25);
     if (c.orientation != Case::Either) {
       EXPECT_EQ(found[0].mirrored, c.orientation == Case::Mirrored);
     }
