@@ -7,16 +7,18 @@ namespace PictureChecks {
 
 namespace {
 
-constexpr int kRing = 2;              // ground ring around the silhouette, in pixels
-constexpr int kPad = 8;               // picture kept around the ring for the halving filter
-constexpr float kRingWeight = 0.25f;  // its weight against a silhouette pixel
-constexpr int kCoarseSide = 16;       // the piece's longer side at the coarsest level, at most
-constexpr int kCoarseMinSide = 4;     // ... and its shorter side, at least
-constexpr int kRefineReach = 2;       // refinement window at each finer level, in pixels
-constexpr int kCoarseCandidates = 16; // places refined per sprite and orientation, at most
+constexpr int kRing = 2;               // ground ring around the silhouette, in pixels
+constexpr int kPad = 8;                // picture kept around the ring for the halving filter
+constexpr float kRingWeight = 0.25f;   // its weight against a silhouette pixel
+constexpr int kCoarseSide = 16;        // the piece's longer side at the coarsest level, at most
+constexpr int kCoarseMinSide = 4;      // ... and its shorter side, at least
+constexpr int kRefineReach = 2;        // refinement window at each finer level, in pixels
+constexpr int kCoarseCandidates = 16;  // places refined per sprite and orientation, at most
 
 // Luminance less mid-grey: sums of squares stay small enough for single precision along a row.
-float Luminance(const uint8_t* p) { return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] - 128.0f; }
+float Luminance(const uint8_t* p) {
+  return 0.299f * p[0] + 0.587f * p[1] + 0.114f * p[2] - 128.0f;
+}
 
 // One luminance plane.
 struct Plane {
@@ -109,11 +111,13 @@ struct TemplatePlanes {
       for (int x = 0; x < out.width; ++x) {
         const double sx = std::clamp((x + 0.5) / scale - 0.5, 0.0, double(width - 1));
         const double sy = std::clamp((y + 0.5) / scale - 0.5, 0.0, double(height - 1));
-        const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+        const int x0 = int(sx), y0 = int(sy), x1 = std::min(x0 + 1, width - 1),
+                  y1 = std::min(y0 + 1, height - 1);
         const float fx = float(sx - x0), fy = float(sy - y0);
         auto lerp = [&](const std::vector<float>& p) {
           auto at = [&](int xx, int yy) { return p[size_t(yy) * size_t(width) + size_t(xx)]; };
-          return (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) + fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
+          return (1 - fy) * ((1 - fx) * at(x0, y0) + fx * at(x1, y0)) +
+                 fy * ((1 - fx) * at(x0, y1) + fx * at(x1, y1));
         };
         out.v[size_t(y) * size_t(out.width) + size_t(x)] = lerp(v);
         out.w[size_t(y) * size_t(out.width) + size_t(x)] = lerp(w);
@@ -146,7 +150,8 @@ struct TemplatePlanes {
         const size_t k = size_t(y) * size_t(width) + size_t(x);
         if (w[k] <= kLeast) continue;
         Template::Run* last = t.runs.empty() ? nullptr : &t.runs.back();
-        if (!last || last->dy != y - y0 || last->dx + last->length != x - x0) t.runs.push_back({y - y0, x - x0, 0, t.w.size()});
+        if (!last || last->dy != y - y0 || last->dx + last->length != x - x0)
+          t.runs.push_back({y - y0, x - x0, 0, t.w.size()});
         ++t.runs.back().length;
         t.w.push_back(w[k]);
         t.wt.push_back(w[k] * v[k]);
@@ -202,8 +207,9 @@ struct Copy {
 
 // One scale of the search: every place of the coarse level, the best refined to full size;
 // the matches closer than the threshold are appended to found.
-void SearchAt(const std::vector<Plane>& planes, const TemplatePlanes& area, const Copy& copy, int pieceX, int pieceY,
-              int pieceW, int pieceH, const LookAlikeOptions& options, std::vector<LookAlike>& found) {
+void SearchAt(const std::vector<Plane>& planes, const TemplatePlanes& area, const Copy& copy, int pieceX,
+              int pieceY, int pieceW, int pieceH, const LookAlikeOptions& options,
+              std::vector<LookAlike>& found) {
   // The coarsest level at which the copy's longer side is at most kCoarseSide.
   int coarse = 0;
   while (coarse + 1 < int(planes.size()) && (std::max(copy.width, copy.height) >> coarse) > kCoarseSide &&
@@ -220,7 +226,7 @@ void SearchAt(const std::vector<Plane>& planes, const TemplatePlanes& area, cons
   };
   // Coarse levels blur a piece and meet it off their grid: any place that follows the piece more
   // than flat ground does (d < 1) may still be a match at full size.
-  const double coarseThreshold = std::max(2 * options.threshold, 1.0);
+  const double coarseThreshold = std::max(2 * std::max(options.threshold, options.scaledThreshold), 1.0);
 
   for (int orientation = 0; orientation < (options.mirrored ? 2 : 1); ++orientation) {
     std::vector<Template> templates;
@@ -250,7 +256,8 @@ void SearchAt(const std::vector<Plane>& planes, const TemplatePlanes& area, cons
         for (int dy = -1; dy <= 1 && minimum; ++dy)
           for (int dx = -1; dx <= 1; ++dx) {
             const int nx = x + dx, ny = y + dy;
-            if ((dx || dy) && nx >= 0 && ny >= 0 && nx < cw && ny < ch && scores[size_t(ny) * size_t(cw) + size_t(nx)] < d) {
+            if ((dx || dy) && nx >= 0 && ny >= 0 && nx < cw && ny < ch &&
+                scores[size_t(ny) * size_t(cw) + size_t(nx)] < d) {
               minimum = false;
               break;
             }
@@ -278,14 +285,13 @@ void SearchAt(const std::vector<Plane>& planes, const TemplatePlanes& area, cons
         place = best;
         if (place.d >= coarseThreshold) break;  // not a match at this level: it will not be one below
       }
-      if (place.d >= options.threshold) continue;
+      if (place.d >= (copy.scale == 1 ? options.threshold : options.scaledThreshold)) continue;
       const Template& t = templates[0];
       if (ownOverlap(t, 0, place.x, place.y) * 4 > allowed) continue;
       found.push_back({place.x - t.ox + copy.margin, place.y - t.oy + copy.margin, copy.width, copy.height,
                        orientation == 1, copy.scale, place.d});
     }
   }
-
 }
 
 }  // namespace
@@ -307,7 +313,8 @@ LookAlikeSearch::LookAlikeSearch(const ImageView& plain) : _levels(std::make_uni
   full.height = plain.height;
   full.values.resize(size_t(full.width) * size_t(full.height));
   for (int y = 0; y < full.height; ++y)
-    for (int x = 0; x < full.width; ++x) full.values[size_t(y) * size_t(full.width) + size_t(x)] = Luminance(plain.At(x, y));
+    for (int x = 0; x < full.width; ++x)
+      full.values[size_t(y) * size_t(full.width) + size_t(x)] = Luminance(plain.At(x, y));
   _levels->planes.push_back(std::move(full));
   while (_levels->planes.back().width >= 16 && _levels->planes.back().height >= 16)
     _levels->planes.push_back(Halve(_levels->planes.back()));
@@ -340,7 +347,8 @@ std::vector<LookAlike> LookAlikeSearch::Find(const ImageView& sprite, int pieceX
     for (int i = -margin; i < sprite.width + margin; ++i) {
       const int px = pieceX + i, py = pieceY + j;
       const bool inside = px >= 0 && py >= 0 && px < picture.width && py < picture.height;
-      const float ground = picture.At(std::clamp(px, 0, picture.width - 1), std::clamp(py, 0, picture.height - 1));
+      const float ground =
+          picture.At(std::clamp(px, 0, picture.width - 1), std::clamp(py, 0, picture.height - 1));
       const int alpha = alphaAt(i, j);
       float weight = 0;
       if (alpha >= 128) {
@@ -379,13 +387,16 @@ std::vector<LookAlike> LookAlikeSearch::Find(const ImageView& sprite, int pieceX
   // The best of each cluster, best first. A drawing that is its own mirror image matches both
   // ways at one place: the plain match stands for it unless the mirrored one is clearly closer.
   auto key = [](const LookAlike& a) { return a.distance + (a.mirrored ? 0.01 : 0.0); };
-  std::sort(found.begin(), found.end(), [&](const LookAlike& a, const LookAlike& b) { return key(a) < key(b); });
+  std::sort(found.begin(), found.end(),
+            [&](const LookAlike& a, const LookAlike& b) { return key(a) < key(b); });
   std::vector<LookAlike> out;
   for (const auto& f : found) {
     bool near = false;
     for (const auto& o : out) {
-      const int dx = std::abs((2 * o.x + o.width) - (2 * f.x + f.width)), dy = std::abs((2 * o.y + o.height) - (2 * f.y + f.height));
-      if (dx < std::min(o.width, f.width) && dy < std::min(o.height, f.height)) near = true;  // centres within half a size
+      const int dx = std::abs((2 * o.x + o.width) - (2 * f.x + f.width)),
+                dy = std::abs((2 * o.y + o.height) - (2 * f.y + f.height));
+      if (dx < std::min(o.width, f.width) && dy < std::min(o.height, f.height))
+        near = true;  // centres within half a size
     }
     if (near) continue;
     out.push_back(f);

@@ -15,7 +15,8 @@
 //   options.scales) lies inside the picture and overlaps the piece's own rectangle by at most a
 //   quarter of the smaller of the two, with the sprite as it is and mirrored left to right.
 //   By default the sprite's own size only (see LookAlikeOptions::scales).
-// - Answer: the matches closer than options.threshold, best first, at most options.maxMatches,
+// - Answer: the matches closer than options.threshold (options.scaledThreshold at the other
+//   sizes), best first, at most options.maxMatches,
 //   their centres at least half a size apart (the best of a cluster stands for it).
 //   Empty when a view is invalid, the sprite has fewer than kMinMaskPixels opaque pixels or
 //   shows too little variation to be told from flat ground (kMinTemplateSpread).
@@ -25,11 +26,13 @@
 //   d is 0 for an exact copy and for a copy shifted in brightness, 0.04 for one whose contrast
 //   is 20% lower or higher, 1 against flat ground, about 2 against unrelated drawing. It reads
 //   as the share of the piece's own variation that the candidate fails to reproduce.
-// - Threshold (kLookAlikeThreshold = 0.25): a candidate reproducing at least three quarters of
-//   the piece's variation looks like the piece to a player scanning a grey picture for it. On
-//   the test pictures a copy, a mirrored copy and a recolour in the plain style (contrast 15%
-//   lower, shifted in tint) score 0.004 to 0.04, a flat disc's copy (found by its silhouette
-//   alone) 0.07; another drawing in the same outline is not answered.
+// - Threshold (kLookAlikeThreshold = 0.15): a candidate reproducing all but 15% of the piece's
+//   variation looks like the piece to a player scanning a grey picture for it. On the test
+//   pictures a copy, a mirrored copy and a recolour in the plain style (contrast 15% lower,
+//   shifted in tint) score 0.004 to 0.04 and a flat disc's copy (found by its silhouette alone)
+//   0.07; over the 1008 pieces of the 56 demo pictures, with no copy planted, the closest
+//   place outside a piece scored 0.215 (a dark bear on dark ground against the clouds' edges).
+//   The threshold sits about twice above the worst copy and well below that.
 // - Speed: coarse to fine. The picture and the piece (as shown, with its weights) are halved
 //   with a [1 3 3 1] filter until the piece's longer side is at most 16 pixels; every place is
 //   scored at that size, the 16 best places scoring below max(2 x threshold, 1) are refined
@@ -65,18 +68,22 @@ struct LookAlike {
   double distance = 0;        // see the contract above; below the threshold
 };
 
-inline constexpr double kLookAlikeThreshold = 0.25;
+inline constexpr double kLookAlikeThreshold = 0.15;
+// For the larger sizes: the piece is enlarged (bilinear) to be compared, which blurs its edges,
+// so a copy drawn twice as large scores about 0.2 on the test pictures (the next place 0.84).
+inline constexpr double kScaledLookAlikeThreshold = 0.3;
 inline constexpr int kMinMaskPixels = 16;
 inline constexpr double kMinTemplateSpread = 4.0;  // grey levels, standard deviation of the piece as shown
 
 struct LookAlikeOptions {
   double threshold = kLookAlikeThreshold;
+  double scaledThreshold = kScaledLookAlikeThreshold;  // for the sizes other than the sprite's
   int maxMatches = 8;
   bool mirrored = true;  // also search for the mirrored sprite
   // Sizes searched, as multiples of the sprite's (0.25 to 8). Its own size by default; larger
   // sizes also find a scenery copy drawn larger (a copy between two searched sizes, 1.7 times
-  // between 1.41 and 2, scores above the threshold), but simple drawings (a disc with a dot)
-  // then match unrelated larger ones, so a caller asks for them knowingly.
+  // between 1.41 and 2, is missed), but simple drawings (a disc with a dot) then match
+  // unrelated larger ones, so a caller asks for them knowingly.
   std::vector<double> scales = {1.0};
 };
 

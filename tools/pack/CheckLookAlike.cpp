@@ -45,7 +45,8 @@ std::vector<std::string> JudgePicture(const StageObject& stage, Engine::Ktx2Deco
     const Engine::SheetSprite* sprite = stage.Sprite(piece.sprite);
     if (!piece.rect || !sprite || !Inside(*piece.rect, plain.width, plain.height)) continue;
     const ImageView v = view(*sprite);
-    if (v.Valid() && v.width == int(piece.rect->w) && v.height == int(piece.rect->h)) placed.push_back({&piece, v});
+    if (v.Valid() && v.width == int(piece.rect->w) && v.height == int(piece.rect->h))
+      placed.push_back({&piece, v});
   }
   std::vector<uint8_t> shown(size_t(plain.width) * size_t(plain.height) * 4);
   for (int y = 0; y < plain.height; ++y)
@@ -71,18 +72,21 @@ std::vector<std::string> JudgePicture(const StageObject& stage, Engine::Ktx2Deco
       int64_t most = 0;
       for (const auto& other : placed) {
         const auto& q = *other.piece->rect;
-        const int64_t w = std::min<int64_t>(match.x + p.sprite.width, int64_t(q.x + q.w)) - std::max<int64_t>(match.x, int64_t(q.x));
-        const int64_t h = std::min<int64_t>(match.y + p.sprite.height, int64_t(q.y + q.h)) - std::max<int64_t>(match.y, int64_t(q.y));
+        const int64_t w = std::min<int64_t>(match.x + p.sprite.width, int64_t(q.x + q.w)) -
+                          std::max<int64_t>(match.x, int64_t(q.x));
+        const int64_t h = std::min<int64_t>(match.y + p.sprite.height, int64_t(q.y + q.h)) -
+                          std::max<int64_t>(match.y, int64_t(q.y));
         if (w > 0 && h > 0 && w * h > most && other.piece != p.piece) {
           most = w * h;
           holder = other.piece->sprite;
         }
       }
-      faults.push_back(fmt::format(
-          "{}: {} ({}x{} at {},{}) has a look-alike{} at {},{}{}: distance {:.3f}, below {:.2f}", stage.where,
-          p.piece->sprite, int64_t(r.w), int64_t(r.h), int64_t(r.x), int64_t(r.y), match.mirrored ? " (mirrored)" : "",
-          match.x, match.y, holder.empty() ? "" : fmt::format(" (over {})", holder), match.distance,
-          PictureChecks::kLookAlikeThreshold));
+      faults.push_back(
+          fmt::format("{}: {} ({}x{} at {},{}) has a look-alike{} at {},{}{}: distance {:.3f}, below {:.2f}",
+                      stage.where, p.piece->sprite, int64_t(r.w), int64_t(r.h), int64_t(r.x), int64_t(r.y),
+                      match.mirrored ? " (mirrored)" : "", match.x, match.y,
+                      holder.empty() ? "" : fmt::format(" (over {})", holder), match.distance,
+                      PictureChecks::kLookAlikeThreshold));
     }
   }
   return faults;

@@ -16,7 +16,7 @@ const std::vector<CheckPass>& CheckPasses() {
       {"cycles", "no archives whose dependencies lead back to themselves", CheckCycles},
       {"textures", "every KTX2 texture decodes", CheckTextures},
       {"tables", "the data tables load and pass TableLint; every image set's pictures have stage objects", CheckTables},
-      {"stages", "stage objects: sprites, icons, piece rectangles, overlaps, piece sizes and contrast", CheckStages},
+      {"stages", "stage objects: sprites, icons, piece rectangles, overlaps, piece sizes, contrast and visibility", CheckStages},
       {"lookalikes", "no place of a stage picture outside a piece looks like the piece, as it is or mirrored",
        CheckLookAlikes},
   };

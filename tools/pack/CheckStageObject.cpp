@@ -29,7 +29,8 @@ std::optional<int> StageIndex(std::string_view name) {
 }
 
 // The name of a reference member: {"member": {"key": "name"}}.
-std::optional<std::string> ReferenceName(const Engine::Json::Value& object, const char* member, const char* key) {
+std::optional<std::string> ReferenceName(const Engine::Json::Value& object, const char* member,
+                                         const char* key) {
   auto it = object.find(member);
   if (it == object.end() || !it->is_object()) return std::nullopt;
   auto name = it->find(key);
@@ -48,8 +49,8 @@ const StoredFile* File(const PackedFamily& family, const std::string& archive, c
 
 class StageReader {
  public:
-  StageReader(const PackedFamily& family, const std::string& object, const FamilyIndex::Holder& holder, int map,
-              Report& report)
+  StageReader(const PackedFamily& family, const std::string& object, const FamilyIndex::Holder& holder,
+              int map, Report& report)
       : _holder(holder), _report(report) {
     _stage.family = &family;
     _stage.object = object;
@@ -77,7 +78,8 @@ class StageReader {
   }
 
   bool ReadObject() {
-    const StoredFile* file = File(*_stage.family, _holder.archive, std::string(Engine::FileNameOf(_holder.file)));
+    const StoredFile* file =
+        File(*_stage.family, _holder.archive, std::string(Engine::FileNameOf(_holder.file)));
     Engine::Json::ParseError error;
     auto value = file ? Engine::Json::Parse(file->text, &error) : std::nullopt;
     if (!value || !value->is_object()) return false;  // the asset index already reported it
@@ -112,12 +114,13 @@ class StageReader {
     }
     _stage.picture = *found;
     if (_stage.picture.w <= 0 || _stage.picture.h <= 0) return false;  // reported by the asset index
-    if (const FamilyIndex::Holder* color = Holder(_stage.colorName); color && color->kind == AssetKind::Texture) {
+    if (const FamilyIndex::Holder* color = Holder(_stage.colorName);
+        color && color->kind == AssetKind::Texture) {
       const StoredFile* file = File(*_stage.family, color->archive, _stage.colorName + ".ktx2");
       if (file && file->width > 0 &&
           (int64_t(file->width) != _stage.picture.w || int64_t(file->height) != _stage.picture.h))
-        Fault("coloured texture {} is {}x{}, the picture {} is {}x{}", _stage.colorName, file->width, file->height,
-              picture, _stage.picture.w, _stage.picture.h);
+        Fault("coloured texture {} is {}x{}, the picture {} is {}x{}", _stage.colorName, file->width,
+              file->height, picture, _stage.picture.w, _stage.picture.h);
     }
     return true;
   }
@@ -134,7 +137,8 @@ class StageReader {
       if (holder && holder->kind == AssetKind::Text) {
         Engine::LogCapture quiet;
         text = _stage.family->ReadText(
-            holder->archive, Engine::ArchiveEntryPath(_stage.family->layout.family, holder->archive, holder->file));
+            holder->archive,
+            Engine::ArchiveEntryPath(_stage.family->layout.family, holder->archive, holder->file));
       }
       Engine::Json::ParseError error;
       auto value = text ? Engine::Json::Parse(*text, &error) : std::nullopt;
@@ -154,18 +158,22 @@ class StageReader {
       }
     }
     for (int n = 0; n < PieceCount(tier); ++n) {
-      StagePiece piece{fmt::format("H_{}_{}_{}", _stage.map, Tag(tier), n), tier, n,
-                       fmt::format("{} entry {}", textName, n), {}};
+      StagePiece piece{fmt::format("H_{}_{}_{}", _stage.map, Tag(tier), n),
+                       tier,
+                       n,
+                       fmt::format("{} entry {}", textName, n),
+                       {}};
       if (_stage.sheetRead) {
         if (!_stage.sprites.count(piece.sprite))
           Fault("sprite sheet {} lacks the {} piece {}", _stage.sheetName, TierName(tier), piece.sprite);
         if (!_stage.sprites.count(piece.sprite + "_a"))
-          Fault("sprite sheet {} lacks the mission icon {}_a of {}", _stage.sheetName, piece.sprite, piece.sprite);
+          Fault("sprite sheet {} lacks the mission icon {}_a of {}", _stage.sheetName, piece.sprite,
+                piece.sprite);
       }
       if (haveRects) {
         if (size_t(n) >= rects.list.size()) {
-          Fault("{} has no rectangle for {} ({} entries, {} needed)", textName, piece.sprite, rects.list.size(),
-                PieceCount(tier));
+          Fault("{} has no rectangle for {} ({} entries, {} needed)", textName, piece.sprite,
+                rects.list.size(), PieceCount(tier));
         } else {
           const auto& r = rects.list[size_t(n)];
           piece.rect = WenloSoft::PieceRect{float(r.x), float(r.y), float(r.w), float(r.h)};
@@ -193,16 +201,18 @@ std::optional<Engine::Ktx2Image> StageObject::DecodeSheet(Engine::Ktx2Decoder& d
   return decoder.Decode(bytes, entry);
 }
 
-void ReadStageObjects(const PackedFolder& folder, Report& report, const std::function<void(const StageObject&)>& use) {
+void ReadStageObjects(const PackedFolder& folder, Report& report,
+                      const std::function<void(const StageObject&)>& use) {
   const PackedFamily* family = folder.Family(Engine::kResourceFamily);
   if (!family) return;
   for (const auto& [name, holder] : family->index.names) {
     if (holder.kind != AssetKind::Object || name.rfind("HideStage_", 0) != 0) continue;
     auto map = StageIndex(name);
     if (!map) {
-      report.Fault(fmt::format("{}/{}: {}: not a stage name the game asks for (\"HideStage_\" and the picture index "
-                               "from 1, in plain decimal)",
-                               family->folder, holder.archive, name));
+      report.Fault(
+          fmt::format("{}/{}: {}: not a stage name the game asks for (\"HideStage_\" and the picture index "
+                      "from 1, in plain decimal)",
+                      family->folder, holder.archive, name));
       continue;
     }
     auto stage = StageReader(*family, name, holder, *map, report).Read();

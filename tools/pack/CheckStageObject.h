@@ -35,8 +35,8 @@ struct StageObject {
   std::string sheetName, sheetArchive, colorName;
   std::string rectText[3];
   std::map<std::string, Engine::SheetSprite> sprites;
-  bool sheetRead = false;        // the sheet was read and holds the picture
-  Engine::SheetSprite picture;   // H_007_o
+  bool sheetRead = false;          // the sheet was read and holds the picture
+  Engine::SheetSprite picture;     // H_007_o
   std::vector<StagePiece> pieces;  // easy, hard, very hard, in number order
 
   const Engine::SheetSprite* Sprite(const std::string& name) const {
@@ -51,6 +51,7 @@ struct StageObject {
 // Reads every stage object of the resource family, in name order, and hands each to use. Faults
 // met while reading (a member naming nothing, a missing sprite or icon, an unreadable rectangle
 // text, a stage object's name the game never asks for) go to report.
-void ReadStageObjects(const PackedFolder& folder, Report& report, const std::function<void(const StageObject&)>& use);
+void ReadStageObjects(const PackedFolder& folder, Report& report,
+                      const std::function<void(const StageObject&)>& use);
 
 }  // namespace Pack

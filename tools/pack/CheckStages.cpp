@@ -1,7 +1,9 @@
 // The stages pass: every stage object "HideStage_{n}" of the resource family, checked the way the
 // stage uses it (its sprite sheet, its three rectangle texts, its pictures), against the rules
-// of StageRules.h. Faults name the archive, the stage object, the sprite or text and the number
-// that failed; the contrast of every piece goes out as a note.
+// of StageRules.h: sizes, overlaps, contrast, and how much of each piece every supported screen
+// shows clear of the stage screen's buttons and bar (CheckVisibility.h). Faults name the archive,
+// the stage object, the sprite or text and the number that failed; the contrast of every piece
+// goes out as a note.
 #include <fmt/format.h>
 
 #include <string>
@@ -9,6 +11,7 @@
 
 #include "pack/CheckNotes.h"
 #include "pack/CheckStageObject.h"
+#include "pack/CheckVisibility.h"
 #include "pack/ContentChecks.h"
 #include "pack/PieceContrast.h"
 #include "pack/StageRules.h"
@@ -22,13 +25,16 @@ using namespace StageRules;
 
 class StageCheck {
  public:
-  StageCheck(const StageObject& stage, Report& report, Engine::Ktx2Decoder& decoder)
-      : _stage(stage), _report(report), _decoder(decoder) {}
+  StageCheck(const StageObject& stage, Report& report, Engine::Ktx2Decoder& decoder, StageScreen& screen)
+      : _stage(stage), _report(report), _decoder(decoder), _screen(screen) {}
 
   void Run() {
     if (!_stage.sheetRead) return;
     CheckPlacement();
-    CheckContrast();
+    auto image = _stage.DecodeSheet(_decoder);
+    if (!image) return;
+    CheckContrast(*image);
+    CheckPieceVisibility(_stage, _pieces, *image, _screen, [&](const std::string& f) { Fault("{}", f); });
   }
 
  private:
@@ -74,11 +80,9 @@ class StageCheck {
       }
   }
 
-  void CheckContrast() {
-    auto image = _stage.DecodeSheet(_decoder);
-    if (!image) return;
+  void CheckContrast(const Engine::Ktx2Image& image) {
     auto view = [&](const Engine::SheetSprite& s) {
-      return RgbaView{image->pixels, image->width, uint32_t(s.x), uint32_t(s.y), uint32_t(s.w), uint32_t(s.h)};
+      return RgbaView{image.pixels, image.width, uint32_t(s.x), uint32_t(s.y), uint32_t(s.w), uint32_t(s.h)};
     };
     const RgbaView plain = view(_stage.picture);
     if (!plain.Valid()) return;  // outside its texture: reported by the asset index
@@ -109,6 +113,7 @@ class StageCheck {
   const StageObject& _stage;
   Report& _report;
   Engine::Ktx2Decoder& _decoder;
+  StageScreen& _screen;
   std::vector<StagePiece> _pieces;  // with the rectangles that lie inside the picture
 };
 
@@ -116,7 +121,9 @@ class StageCheck {
 
 void CheckStages(const PackedFolder& folder, Report& report) {
   Engine::Ktx2Decoder decoder;  // one warm decoder for every picture
-  ReadStageObjects(folder, report, [&](const StageObject& stage) { StageCheck(stage, report, decoder).Run(); });
+  StageScreen screen = StageScreen::Read(folder, report);
+  ReadStageObjects(folder, report,
+                   [&](const StageObject& stage) { StageCheck(stage, report, decoder, screen).Run(); });
 }
 
 }  // namespace Pack

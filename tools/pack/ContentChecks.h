@@ -5,8 +5,9 @@
 //  - stages: every stage object "HideStage_{n}" of the resource family: its sprites (picture,
 //    8 easy, 8 hard and 2 very hard pieces, each with its mission icon), one rectangle per piece
 //    inside the picture, no two pieces overlapping, no piece below the smallest size at zoom 1,
-//    and each piece's contrast against its surroundings above its tier's minimum
-//    (StageRules.h). The measured values go out as notes (CheckNotes.h);
+//    each piece's contrast against its surroundings above its tier's minimum, and each piece
+//    seen on every supported screen shape, clear of the stage screen's buttons and bar
+//    (StageRules.h, CheckVisibility.h). The measured values go out as notes (CheckNotes.h);
 //  - lookalikes: no place of a stage picture outside a piece looks like the piece, as it is or
 //    mirrored (CheckLookAlike.cpp, with the search of common/PictureChecks.h).
 #pragma once

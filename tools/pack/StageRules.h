@@ -52,4 +52,16 @@ constexpr double MinContrast(Tier tier) {
   return tier == Tier::Easy ? 24.0 : tier == Tier::Hard ? 12.0 : 6.0;
 }
 
+// What of a piece the player must see at zoom 1, on every screen shape the stage fits (4:3 to
+// 13:6, from 1024x768 to 1664x768, with the picture at its layout size and fitted: see
+// common/StageScreenView.h), counted over its drawing (sprite pixels with alpha >= 128):
+// - at least three quarters of the drawing on screen and clear of the stage screen's buttons
+//   and mission bar, enough to recognise the thing by its shape (a piece cut by the screen's
+//   edge or half under the bar reads as part of the scenery);
+// - no button or bar over more than 1% of it: a tap there goes to the button, and the piece
+//   hides under it (below 1% is a sliver of outline, not something the player misses).
+inline constexpr int kDrawnAlpha = 128;
+inline constexpr double kMinVisibleShare = 0.75;
+inline constexpr double kMaxCoveredShare = 0.01;
+
 }  // namespace Pack::StageRules

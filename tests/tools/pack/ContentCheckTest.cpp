@@ -34,9 +34,12 @@ TEST_F(ContentCheck, SoundTreeChecksCleanWithEveryPass) {
   Report report;
   EXPECT_TRUE(Check(dir.string(), report)) << Faults(report);
 
-  // One note per piece, with its measured contrast.
+  // One note per piece, with its measured contrast (and one saying that, without a stage
+  // screen document, the pieces' visibility is not measured).
   std::vector<std::string> notes;
-  NoteSink previous = SetNoteSink([&](const std::string& note) { notes.push_back(note); });
+  NoteSink previous = SetNoteSink([&](const std::string& note) {
+    if (note.find("contrast") != std::string::npos) notes.push_back(note);
+  });
   Report again;
   PackedFolder folder = PackedFolder::Load(dir.string(), again);
   CheckStages(folder, again);
@@ -45,6 +48,14 @@ TEST_F(ContentCheck, SoundTreeChecksCleanWithEveryPass) {
   EXPECT_NE(notes[0].find("H_001_e_0 easy (32x32 at 8,8): contrast 1"), std::string::npos) << notes[0];
   EXPECT_NE(notes[17].find("H_001_vh_1 very hard"), std::string::npos) << notes[17];
 }
+
+// Every pass of tuffle-pack check, as Check runs them on a loaded folder.
+void EveryPass(const PackedFolder& folder, Report& report) {
+  for (const auto& pass : CheckPasses()) pass.run(folder, report);
+}
+
+// Room below the grid of pieces for planted scenery: the picture 256x192.
+void Taller(ContentTree& t) { t.pictureH = 192; }
 
 struct PlantedFault {
   const char* name;
@@ -113,6 +124,39 @@ const PlantedFault kPlanted[] = {
      "H_001_e_2 is a 30x32 sprite but its rectangle (HideStage_1_easy entry 2) is 32x32"},
     {"WrongFilename", [](ContentTree& t) { t.filename["h"] = "001_e"; }, CheckStages,
      "HideStage_1_hard has the filename \"001_e\", expected \"001_h\""},
+    // Decoys: the scenery repeats a piece's drawing.
+    {"DuplicateOfAPiece",
+     [](ContentTree& t) {
+       Taller(t);
+       t.scenery.push_back({"H_001_h_3", 60, 144});
+     },
+     EveryPass, "HideStage_1: H_001_h_3 (32x32 at 208,48) has a look-alike at 60,144: distance"},
+    {"MirroredCopyOfAPiece",
+     [](ContentTree& t) {
+       Taller(t);
+       t.PieceNamed("H_001_e_2").flag = true;
+       t.scenery.push_back({"H_001_e_2", 140, 144, true});
+     },
+     EveryPass, "HideStage_1: H_001_e_2 (32x32 at 88,8) has a look-alike (mirrored) at 140,144: distance"},
+    {"NearIdenticalRecolour",
+     [](ContentTree& t) {
+       Taller(t);
+       t.scenery.push_back({"H_001_e_4", 200, 144, false, -20});
+     },
+     EveryPass, "HideStage_1: H_001_e_4 (32x32 at 168,8) has a look-alike at 200,144: distance"},
+    // The stage screen over the picture: at 1024x768 its hint button covers 209..228 x 140..164
+    // of the 256x192 picture and the screen's left edge cuts it at 23; the button moves right
+    // on wider screens.
+    {"PieceUnderTheHintButton",
+     [](ContentTree& t) {
+       Taller(t);
+       t.stageScreen = true;
+       auto& p = t.PieceNamed("H_001_vh_1");
+       p.x = 212, p.y = 140;
+     },
+     EveryPass, "HideStage_1: H_001_vh_1 (32x32 at 212,140) lies under the hint button hint_btn at "},
+    {"PieceCutByTheScreensEdge", [](ContentTree& t) { t.stageScreen = true; }, EveryPass,
+     "HideStage_1: H_001_e_0 (32x32 at 8,8) is "},
 };
 
 class ContentCheckPlanted : public ContentCheck, public ::testing::WithParamInterface<PlantedFault> {};

@@ -39,6 +39,15 @@ struct TreePiece {
   bool sprite = true; // has its sprite
   double dot = 0;     // radius of the disc's centred dot, none when 0
   int dotShade = -90; // the dot's grey less the disc's
+  bool flag = false;  // a dark wedge in its upper right, so that its mirror image differs
+};
+
+// A copy of a piece's drawing painted into the plain picture as scenery: a planted decoy.
+struct SceneryCopy {
+  std::string of;  // the piece copied
+  int x, y;        // where
+  bool mirror = false;
+  int greyShift = 0;  // a recolour: every grey of the copy moved by this much
 };
 
 // Members are public: the tables of planted faults reach into them.
@@ -126,35 +135,47 @@ class ContentTree : public ::testing::Test {
     std::ofstream(path, std::ios::binary) << text;
   }
 
+  // A piece's disc drawn with its top-left corner at (sx, sy) through put(x, y, grey).
+  template <class Put>
+  static void DrawDisc(const TreePiece& p, int sx, int sy, bool mirror, int greyShift, Put&& put) {
+    for (int y = 0; y < p.sh; ++y)
+      for (int x = 0; x < p.sw; ++x) {
+        const int mx = mirror ? p.sw - 1 - x : x;
+        const double dx = mx + 0.5 - p.sw / 2.0, dy = y + 0.5 - p.sh / 2.0;
+        if (dx * dx + dy * dy > (p.sw / 2.0 - 2) * (p.sh / 2.0 - 2)) continue;
+        const bool dot = dx * dx + dy * dy <= p.dot * p.dot;
+        const bool wedge = p.flag && dx > 2 && dy < -2;
+        const int grey = wedge ? 30 : dot ? p.grey + p.dotShade : p.grey;
+        put(sx + x, sy + y, uint8_t(std::clamp(grey + greyShift, 0, 255)));
+      }
+  }
+
   // The sheet texture: the plain picture on top, the piece sprites below it, then the icons.
   void WriteStage(const fs::path& stage) {
-    constexpr uint32_t tw = 256, th = 256;
+    const uint32_t tw = 256, th = uint32_t(pictureH) + 128;
     std::vector<uint8_t> tex(size_t(tw) * th * 4, 0);
     auto put = [&](int x, int y, uint8_t g, uint8_t a) {
       uint8_t* p = &tex[(size_t(y) * tw + size_t(x)) * 4];
       p[0] = p[1] = p[2] = g;
       p[3] = a;
     };
-    for (int y = 0; y < kH; ++y)
+    for (int y = 0; y < pictureH; ++y)
       for (int x = 0; x < kW; ++x) put(x, y, GroundAt(x, y), 255);
+    for (const auto& copy : scenery)
+      DrawDisc(PieceNamed(copy.of), copy.x, copy.y, copy.mirror, copy.greyShift,
+               [&](int x, int y, uint8_t g) { put(x, y, g, 255); });
     Value sprites = Value::array();
     auto sprite = [&](const std::string& name, int x, int y, int w, int h) {
       sprites.push_back({{"name", name}, {"x", x}, {"y", y}, {"w", w}, {"h", h}, {"pivot", {0.5, 0.5}},
                          {"border", {0, 0, 0, 0}}});
     };
-    sprite("H_001_o", 0, 0, kW, kH);
+    sprite("H_001_o", 0, 0, kW, pictureH);
     for (size_t k = 0; k < pieces.size(); ++k) {
       const TreePiece& p = pieces[k];
-      const int sx = int(k % 8) * 32, sy = 128 + int(k / 8) * 32;
-      for (int y = 0; y < p.sh; ++y)
-        for (int x = 0; x < p.sw; ++x) {
-          const double dx = x + 0.5 - p.sw / 2.0, dy = y + 0.5 - p.sh / 2.0;
-          if (dx * dx + dy * dy > (p.sw / 2.0 - 2) * (p.sh / 2.0 - 2)) continue;
-          const bool dot = dx * dx + dy * dy <= p.dot * p.dot;
-          put(sx + x, sy + y, dot ? uint8_t(std::clamp(p.grey + p.dotShade, 0, 255)) : p.grey, 255);
-        }
+      const int sx = int(k % 8) * 32, sy = pictureH + int(k / 8) * 32;
+      DrawDisc(p, sx, sy, false, 0, [&](int x, int y, uint8_t g) { put(x, y, g, 255); });
       if (p.sprite) sprite(p.name, sx, sy, p.sw, p.sh);
-      const int ix = int(k % 16) * 16, iy = 224 + int(k / 16) * 16;
+      const int ix = int(k % 16) * 16, iy = pictureH + 96 + int(k / 16) * 16;
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 16; ++x) put(ix + x, iy + y, p.grey, 255);
       if (p.icon) sprite(p.name + "_a", ix, iy, 16, 16);
@@ -162,8 +183,8 @@ class ContentTree : public ::testing::Test {
     WritePng(stage / "HideStage_1_sprites.png", tw, th, tex);
     Write(stage / "HideStage_1_sprites.sheet.json",
           Engine::Json::Write(Value{{"texture", "HideStage_1_sprites"}, {"sprites", sprites}}));
-    std::vector<uint8_t> colour(size_t(kW) * kH * 4, 200);
-    WritePng(stage / "HideStage_1_color.png", kW, kH, colour);
+    std::vector<uint8_t> colour(size_t(kW) * size_t(pictureH) * 4, 200);
+    WritePng(stage / "HideStage_1_color.png", kW, uint32_t(pictureH), colour);
     Write(stage / "HideStage_1.asset",
           R"({"type":"StageDataBundle","textureColor":{"texture":"HideStage_1_color"},)"
           R"("spriteList":{"spriteSheet":"HideStage_1_sprites"},"easyJson":{"asset":"HideStage_1_easy"},)"
@@ -183,6 +204,7 @@ class ContentTree : public ::testing::Test {
     const fs::path root = _dir / "authoring", out = _dir / "packed";
     for (const auto& [name, text] : tables) Write(root / "JsonData" / "tables" / (name + ".json"), Engine::Json::Write(text));
     WriteStage(root / "Resource" / "hidestage_1");
+    if (stageScreen) Write(root / "Resource" / "ingame" / "03_Ingame.prefab", StageScreenDocument());
     BuildOptions options;
     options.roots = {root.string()};
     options.out = out.string();
@@ -191,6 +213,25 @@ class ContentTree : public ::testing::Test {
     EXPECT_TRUE(Pack::Build(options, build));
     for (const auto& f : build.Faults()) ADD_FAILURE() << "build: " << f;
     return out;
+  }
+
+  // A stage screen laid out as the game's: a 1250x768 canvas matching the screen's height, the
+  // picture area in its middle, the pause button at the top left, the hint button at the bottom
+  // right and the mission bar along the bottom.
+  static std::string StageScreenDocument() {
+    return R"({"roots":[{"name":"Canvas","components":[{"type":"Canvas"},
+      {"type":"CanvasScaler","referenceResolution":[1250,768],"matchWidthOrHeight":1}],"children":[
+      {"name":"IngameManager","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"children":[
+        {"name":"_pinchable","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"sizeDelta":[0,0]},"children":[
+          {"name":"hide_picture","rect":{"sizeDelta":[1250,768]},"children":[
+            {"name":"orignal_image_hide","rect":{"pivot":[0,1],"sizeDelta":[1250,768],"anchoredPosition":[-625,384]},
+             "components":[{"type":"Button"}]}]}]},
+        {"name":"_goHideBg","rect":{"anchorMin":[0,0],"anchorMax":[1,0],"pivot":[0.5,0],"sizeDelta":[0,96]}},
+        {"name":"hint_btn","rect":{"anchorMin":[1,0],"anchorMax":[1,0],"sizeDelta":[96,96],"anchoredPosition":[-70,160]},
+         "components":[{"type":"Button"}]},
+        {"name":"pause_btn","rect":{"anchorMin":[0,1],"anchorMax":[0,1],"sizeDelta":[96,96],"anchoredPosition":[70,-70]},
+         "components":[{"type":"Button"}]},
+        {"name":"Templates","active":false,"children":[{"name":"_pieceItem","components":[{"type":"Button"}]}]}]}]}]})";
   }
 
   static std::string Faults(const Report& report) {
@@ -202,6 +243,9 @@ class ContentTree : public ::testing::Test {
   std::map<std::string, Value> tables;  // table name -> its text
   std::vector<TreePiece> pieces;         // every piece of picture 1, easy, hard, very hard
   std::map<std::string, std::string> filename;  // tier tag -> filename member, when not the right one
+  int pictureH = kH;                 // the plain picture's height (its width is kW)
+  std::vector<SceneryCopy> scenery;  // decoys painted into the plain picture
+  bool stageScreen = false;          // the tree holds the stage screen document
   fs::path _dir;
 };
 

@@ -8,6 +8,11 @@
 #include <optional>
 
 #include "common/PictureChecks.h"
+#include "common/StageScreenView.h"
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace PictureChecks {
 namespace {
@@ -35,14 +40,17 @@ struct Canvas {
   ImageView View() const { return ImageView{px, w, 0, 0, w, h}; }
   // Draws a sprite over the image at (x, y) (straight alpha), mirrored left to right on request,
   // with each colour passed through recolour.
-  void Draw(const Canvas& sprite, int x, int y, bool mirror = false,
-            const std::function<Rgba(Rgba)>& recolour = [](Rgba c) { return c; }) {
+  void Draw(
+      const Canvas& sprite, int x, int y, bool mirror = false,
+      const std::function<Rgba(Rgba)>& recolour = [](Rgba c) { return c; }) {
     for (int j = 0; j < sprite.h; ++j)
       for (int i = 0; i < sprite.w; ++i) {
         Rgba s = recolour(sprite.Get(mirror ? sprite.w - 1 - i : i, j));
         const double a = s.a / 255.0;
         Rgba d = Get(x + i, y + j);
-        auto mix = [&](uint8_t top, uint8_t under) { return uint8_t(std::lround(a * top + (1 - a) * under)); };
+        auto mix = [&](uint8_t top, uint8_t under) {
+          return uint8_t(std::lround(a * top + (1 - a) * under));
+        };
         Set(x + i, y + j, {mix(s.r, d.r), mix(s.g, d.g), mix(s.b, d.b), 255});
       }
   }
@@ -107,7 +115,8 @@ TEST(LookAlikeSearch, FindsCopiesMirrorsAndRecoloursElsewhere) {
       {"a picture with the piece alone", Drawing, 48, Case::None, false, Case::Plain},
       {"a copy of the piece elsewhere", Drawing, 48, Case::Copy, true, Case::Plain},
       {"a mirrored copy", Drawing, 48, Case::Mirror, true, Case::Mirrored},
-      {"a near-identical recolour (darker, less contrast, warmer)", Drawing, 48, Case::Recolour, true, Case::Plain},
+      {"a near-identical recolour (darker, less contrast, warmer)", Drawing, 48, Case::Recolour, true,
+       Case::Plain},
       {"another drawing of the same outline", Drawing, 48, Case::Other, false, Case::Plain},
       {"a small piece and its copy", Drawing, 30, Case::Copy, true, Case::Plain},
       {"the drawing made twice as large", Drawing, 44, Case::Double, true, Case::Plain},
@@ -121,24 +130,36 @@ TEST(LookAlikeSearch, FindsCopiesMirrorsAndRecoloursElsewhere) {
     Canvas plain(kW, kH, Ground);
     plain.Draw(sprite, kPieceX, kPieceY);
     switch (c.plant) {
-      case Case::None: break;
-      case Case::Copy: plain.Draw(sprite, kCopyX, kCopyY); break;
-      case Case::Mirror: plain.Draw(sprite, kCopyX, kCopyY, true); break;
+      case Case::None:
+        break;
+      case Case::Copy:
+        plain.Draw(sprite, kCopyX, kCopyY);
+        break;
+      case Case::Mirror:
+        plain.Draw(sprite, kCopyX, kCopyY, true);
+        break;
       case Case::Recolour:
         plain.Draw(sprite, kCopyX, kCopyY, false, [](Rgba s) {
           auto f = [](uint8_t v, int shift) { return uint8_t(std::clamp(int(v * 0.85) + shift, 0, 255)); };
           return Rgba{f(s.r, 12), f(s.g, 4), f(s.b, -4), s.a};
         });
         break;
-      case Case::Other: plain.Draw(OtherDrawing(c.size), kCopyX, kCopyY); break;
-      case Case::Double: plain.Draw(c.sprite(2 * c.size), kCopyX, kCopyY); break;
-      case Case::Larger: plain.Draw(c.sprite(int(std::lround(c.size * 1.4142))), kCopyX, kCopyY); break;
+      case Case::Other:
+        plain.Draw(OtherDrawing(c.size), kCopyX, kCopyY);
+        break;
+      case Case::Double:
+        plain.Draw(c.sprite(2 * c.size), kCopyX, kCopyY);
+        break;
+      case Case::Larger:
+        plain.Draw(c.sprite(int(std::lround(c.size * 1.4142))), kCopyX, kCopyY);
+        break;
     }
     LookAlikeOptions options;
     if (c.plant == Case::Double || c.plant == Case::Larger) options.scales = {1.0, 1.4142, 2.0};
     const auto found = FindLookAlikes(plain.View(), sprite.View(), kPieceX, kPieceY, options);
     if (!c.found) {
-      for (const auto& f : found) ADD_FAILURE() << "unexpected match at " << f.x << "," << f.y << " d " << f.distance;
+      for (const auto& f : found)
+        ADD_FAILURE() << "unexpected match at " << f.x << "," << f.y << " d " << f.distance;
       continue;
     }
     ASSERT_EQ(found.size(), 1u);
@@ -151,7 +172,7 @@ TEST(LookAlikeSearch, FindsCopiesMirrorsAndRecoloursElsewhere) {
     if (c.orientation != Case::Either) {
       EXPECT_EQ(found[0].mirrored, c.orientation == Case::Mirrored);
     }
-    EXPECT_LT(found[0].distance, kLookAlikeThreshold);
+    EXPECT_LT(found[0].distance, scale == 1 ? kLookAlikeThreshold : kScaledLookAlikeThreshold);
   }
 }
 
@@ -182,6 +203,82 @@ TEST(LookAlikeSearch, AnswersNothingForWhatCannotBeJudged) {
   const Canvas drawing = Drawing(48);
   edge.Draw(drawing, kCopyX, kCopyY);
   EXPECT_EQ(FindLookAlikes(edge.View(), drawing.View(), -10, -10).size(), 1u);
+}
+
+// ---- the stage screen's views of a picture, from the game's own stage screen document ----
+
+std::string GameStageScreen() {
+  std::ifstream in(std::filesystem::path(TUFFLE_SOURCE_DIR) / "content" / "Resource" / "ingame" /
+                   "03_Ingame.prefab");
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+const StageScreenView* ViewNamed(const std::vector<StageScreenView>& views, const std::string& shape) {
+  for (const auto& v : views)
+    if (v.shape == shape) return &v;
+  ADD_FAILURE() << "no view " << shape;
+  return nullptr;
+}
+
+const PictureBox* CoverNamed(const StageScreenView& view, const std::string& element) {
+  for (const auto& c : view.covers)
+    if (c.element == element) return &c.box;
+  return nullptr;
+}
+
+TEST(StageScreenViews, PlaceTheButtonsAndBarOverThePicture) {
+  std::string error;
+  auto views = ReadStageScreenViews(GameStageScreen(), 1250, 768, &error);
+  ASSERT_TRUE(views) << error;
+  // 4:3 to 13:6, each at layout size and fitted.
+  EXPECT_EQ(views->size(), 2u * (5 + 23));
+  struct Expected {
+    const char* shape;
+    PictureBox visible, hint, bar;
+  };
+  // At 1024x768 the 1250-wide picture loses 113 units each side; the hint button stands 70 and
+  // 160 units from the screen's bottom right corner. Fitted at 16:9 the picture grows by 1.0923
+  // and the buttons shrink against it.
+  const Expected cases[] = {
+      {"1024x768 (4:3), at layout size", {113, 0, 1137, 768}, {1019, 560, 1115, 656}, {113, 672, 1137, 768}},
+      {"1024x768 (4:3), fitted", {113, 0, 1137, 768}, {1019, 560, 1115, 656}, {113, 672, 1137, 768}},
+      {"1365x768 (16:9), fitted",
+       {0, 32.4, 1250, 735.6},
+       {1141.9, 545.1, 1229.8, 633.0},
+       {0, 647.7, 1250, 735.6}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.shape);
+    const StageScreenView* view = ViewNamed(*views, c.shape);
+    ASSERT_TRUE(view);
+    const PictureBox* hint = CoverNamed(*view, "hint_btn");
+    const PictureBox* bar = CoverNamed(*view, "_goHideBg");
+    ASSERT_TRUE(hint && bar);
+    for (auto [got, want] : {std::pair{view->visible, c.visible}, {*hint, c.hint}, {*bar, c.bar}}) {
+      EXPECT_NEAR(got.x0, want.x0, 0.5);
+      EXPECT_NEAR(got.y0, want.y0, 0.5);
+      EXPECT_NEAR(got.x1, want.x1, 0.5);
+      EXPECT_NEAR(got.y1, want.y1, 0.5);
+    }
+    EXPECT_TRUE(CoverNamed(*view, "pause_btn"));
+    // The picture's own button and the templates' are not covers.
+    EXPECT_FALSE(CoverNamed(*view, "orignal_image_hide"));
+    EXPECT_FALSE(CoverNamed(*view, "btn"));
+  }
+  // The piece of level 18 that sat under the hint button (centre 1182,590) does at 16:9.
+  EXPECT_TRUE(CoverNamed(*ViewNamed(*views, "1365x768 (16:9), fitted"), "hint_btn")->Contains(1182, 590));
+}
+
+TEST(StageScreenViews, RefuseWhatIsNotAStageScreen) {
+  const char* bad[] = {"not json", R"({"roots":[{"name":"Canvas"}]})",
+                       R"({"roots":[{"name":"Canvas","components":[{"type":"Canvas"}]}]})"};
+  for (const char* text : bad) {
+    std::string error;
+    EXPECT_FALSE(ReadStageScreenViews(text, 1250, 768, &error)) << text;
+    EXPECT_FALSE(error.empty()) << text;
+  }
 }
 
 }  // namespace
