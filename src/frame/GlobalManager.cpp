@@ -90,10 +90,13 @@ void GlobalManager::WenloAwake() {
   if (Engine::GameObject* balloon = FindElement(root, "aniTouchBalloon"))
     aniTouchBalloon = balloon->GetComponent<Engine::Animator>();
   for (const char* name : {"LobbyUI", "LoadingPopup", "TouchBlockPopup", "_touchArea"})
-    if (!FindElement(root, name)) WLDebug::LogError(fmt::format("GlobalManager: the lobby has no element {}", name));
-  if (_touchArea && !_touchArea->GetComponent<BackgroundTouchArea>()) _touchArea->AddComponent<BackgroundTouchArea>();
+    if (!FindElement(root, name))
+      WLDebug::LogError(fmt::format("GlobalManager: the lobby has no element {}", name));
+  if (_touchArea && !_touchArea->GetComponent<BackgroundTouchArea>())
+    _touchArea->AddComponent<BackgroundTouchArea>();
   if (Engine::GameObject* start = FindElement(root, "StartBtn"))
-    if (auto* button = start->GetComponent<Engine::Button>()) button->onClick.AddListener([this] { OnClickStartBtn(); });
+    if (auto* button = start->GetComponent<Engine::Button>())
+      button->onClick.AddListener([this] { OnClickStartBtn(); });
   Loading::SetLobbyFront(this);
 
   // 1. The overlay hides the lobby while it is built.
@@ -121,8 +124,10 @@ void GlobalManager::WenloAwake() {
 }
 
 void GlobalManager::InitAPI() {
-  if (hooks().initializeGameService) hooks().initializeGameService();
-  else WLDebug::LogWarning("GlobalManager: there is no game service to start");
+  if (hooks().initializeGameService)
+    hooks().initializeGameService();
+  else
+    WLDebug::LogWarning("GlobalManager: there is no game service to start");
 
   Engine::SettingsStore& settings = Engine::Settings();
   if (settings.GetInt(kNewTitleKey, 0) == 0) {
@@ -137,14 +142,17 @@ void GlobalManager::InitAPI() {
   const bool firstDay = isFirstDay;
   AnalyticsManager::Init([firstDay] {
     if (!firstDay) return;
-    AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME, AnalyticsEvents::NEW_USER_CI);
+    AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME,
+                               AnalyticsEvents::NEW_USER_CI);
     AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME,
                                AnalyticsEvents::NEW_USER_TITLE);
   });
 
   if (settings.GetInt(kGpgsLoginKey, 0) == 1) {
-    if (hooks().gpgsLogin) hooks().gpgsLogin();
-    else WLDebug::LogWarning("GlobalManager: there is no game service to sign in to");
+    if (hooks().gpgsLogin)
+      hooks().gpgsLogin();
+    else
+      WLDebug::LogWarning("GlobalManager: there is no game service to sign in to");
   }
 }
 
@@ -211,7 +219,8 @@ void GlobalManager::SetTouchBlock(bool isActive) {
 void GlobalManager::OnClickStartBtn() {
   SetTouchBlock(true);
   if (isFirstDay)
-    AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME, AnalyticsEvents::NEW_USER_LOBBY);
+    AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME,
+                               AnalyticsEvents::NEW_USER_LOBBY);
   CheckGDPR();
 }
 
@@ -269,20 +278,30 @@ void GlobalManager::ShowOneButton(const std::string& strMessage, std::function<v
   });
 }
 
-const std::string& GlobalManager::defaultFont() const { return FontManager::Instance().defaultFont; }
-const std::string& GlobalManager::japanFont() const { return FontManager::Instance().japanFont; }
-const std::string& GlobalManager::chinaFont() const { return FontManager::Instance().chinaFont; }
+const std::string& GlobalManager::defaultFont() const {
+  return FontManager::Instance().defaultFont;
+}
+const std::string& GlobalManager::japanFont() const {
+  return FontManager::Instance().japanFont;
+}
+const std::string& GlobalManager::chinaFont() const {
+  return FontManager::Instance().chinaFont;
+}
 
 // ---------------------------------------------------------------- back key
 
-void GlobalManager::Update() { HandleBackKey(Engine::App().GetInput()); }
+void GlobalManager::Update() {
+  HandleBackKey(Engine::App().GetInput());
+}
 
 void GlobalManager::HandleBackKey(Engine::Input& input) {
   if (!input.backKeyDown() || AbstractPopup::isBackButtonConsumed()) return;
   if (_overlay.isShow() || (TouchBlockPopup && TouchBlockPopup->activeInHierarchy())) return;
   switch (LobbyBackKeyToPopupStack(input)) {
-    case PopupBackKey::NoPopup: break;
-    case PopupBackKey::Handled: return;
+    case PopupBackKey::NoPopup:
+      break;
+    case PopupBackKey::Handled:
+      return;
   }
   if (SceneChangeManager::currentScene() == E_Scene::Lobby && isLobby) {
     AbstractPopup::ConsumeBackButton();
@@ -296,7 +315,9 @@ GlobalManager::PopupBackKey GlobalManager::LobbyBackKeyToPopupStack(Engine::Inpu
   return popups && popups->OfferBackButton() ? PopupBackKey::Handled : PopupBackKey::NoPopup;
 }
 
-void GlobalManager::ShowExitPopup() { PopupSingleton::Instance()->Show<Popupend>(); }
+void GlobalManager::ShowExitPopup() {
+  PopupSingleton::Instance()->Show<Popupend>();
+}
 
 // ---------------------------------------------------------------- background drag and balloon
 
@@ -312,12 +333,15 @@ void GlobalManager::OnBackgroundUp(Engine::Vector2 position) {
   const bool towardsNext = dx < 0;  // released left of the press
   ILobbyScreen* lobby = lobbyScreen();
   if (far && lobby && lobby->IsGalleryDetailShowing()) {
-    if (towardsNext) lobby->NextImage();
-    else lobby->PrevImage();
+    if (towardsNext)
+      lobby->NextImage();
+    else
+      lobby->PrevImage();
     return;
   }
   if (!enableLobbyDrag || !far) return;
-  WLDebug::Log(fmt::format("GlobalManager: the episode page turns to the {} page", towardsNext ? "next" : "previous"));
+  WLDebug::Log(
+      fmt::format("GlobalManager: the episode page turns to the {} page", towardsNext ? "next" : "previous"));
   if (lobby) lobby->OnDragLobbyScroll(towardsNext);
 }
 
@@ -331,7 +355,8 @@ void GlobalManager::ShowBalloonWithTouch() {
   Engine::GameObject* parent = balloon ? balloon->parent() : nullptr;
   if (!parent) return;
   Engine::Vector2 local;
-  if (!Engine::Canvas::ScreenToLocal(parent->rectTransform(), Engine::App().GetInput().mousePosition(), &local))
+  if (!Engine::Canvas::ScreenToLocal(parent->rectTransform(), Engine::App().GetInput().mousePosition(),
+                                     &local))
     return;
   balloon->rectTransform().SetLocalPosition({local.x, local.y, 0});
   if (balloon->activeInHierarchy()) aniTouchBalloon->Play(kTouchState, -1, 0);
@@ -351,9 +376,12 @@ void GlobalManager::OnFocusEvent(bool hasFocus) {
 
 void GlobalManager::OnApplication(E_Application what) {
   switch (what) {
-    case E_Application::FOCUS: return;
-    case E_Application::PAUSE: return SaveRecord("pause");
-    case E_Application::QUIT: return SaveRecord("quit");
+    case E_Application::FOCUS:
+      return;
+    case E_Application::PAUSE:
+      return SaveRecord("pause");
+    case E_Application::QUIT:
+      return SaveRecord("quit");
   }
 }
 

@@ -89,7 +89,8 @@ class GlobalManager : public WLSceneSingleton<GlobalManager>, public Loading::Lo
   void CheckGDPR();
   void GoLobbyUI();
   // The platform's one-button dialog; an empty button label takes string 90005.
-  void ShowOneButton(const std::string& strMessage, std::function<void()> del, const std::string& strButton = {});
+  void ShowOneButton(const std::string& strMessage, std::function<void()> del,
+                     const std::string& strButton = {});
   void SetActiveTouchBalloon(bool isActive);
   void ShowBalloonWithTouch();
   // The pointer is less than 50 px to either side of where the background was pressed.

@@ -20,7 +20,9 @@ std::function<void()>& NoConnectionPopup() {
   return show;
 }
 
-bool InLobby() { return SceneChangeManager::currentScene() == E_Scene::Lobby; }
+bool InLobby() {
+  return SceneChangeManager::currentScene() == E_Scene::Lobby;
+}
 
 LoadingManager* Manager() {
   LoadingManager* manager = LoadingManager::InstanceIfAny();
@@ -30,12 +32,15 @@ LoadingManager* Manager() {
 // A request in a scene that has no manager to take it.
 void Unanswered(const char* what, const Loading::Callback& callback) {
   WLDebug::LogError(std::string("Loading.") + what + ": the scene \"" +
-                    SceneChangeManager::SceneName(SceneChangeManager::currentScene()) + "\" has no loading overlay");
+                    SceneChangeManager::SceneName(SceneChangeManager::currentScene()) +
+                    "\" has no loading overlay");
   if (callback) callback(false);
 }
 }  // namespace
 
-void Loading::SetLobbyFront(LobbyFront* front) { Lobby() = front; }
+void Loading::SetLobbyFront(LobbyFront* front) {
+  Lobby() = front;
+}
 
 bool Loading::isShow() {
   if (InLobby()) return Lobby() && Lobby()->IsLoadingShown();
@@ -52,7 +57,8 @@ void Loading::ShowLoading(bool isActive, Callback callback) {
   Unanswered("ShowLoading", callback);
 }
 
-void Loading::ShowLoading(bool isActive, bool isActiveBG, bool isActiveIcon, bool isNetworkPopup, Callback callback) {
+void Loading::ShowLoading(bool isActive, bool isActiveBG, bool isActiveIcon, bool isNetworkPopup,
+                          Callback callback) {
   if (InLobby()) {
     if (!Lobby()) return Unanswered("ShowLoading", callback);
     return Lobby()->ShowLoading(isActive, isActiveBG, isActiveIcon, isNetworkPopup, std::move(callback));
@@ -67,7 +73,8 @@ void Loading::ConnectCheck(bool isActive, bool isActiveIcon, Callback callback) 
     if (!Lobby()) return Unanswered("ConnectCheck", callback);
     return Lobby()->ShowLoading(isActive, false, true, true, std::move(callback));
   }
-  if (LoadingManager* manager = Manager()) return manager->ConnectCheck(isActive, isActiveIcon, std::move(callback));
+  if (LoadingManager* manager = Manager())
+    return manager->ConnectCheck(isActive, isActiveIcon, std::move(callback));
   Unanswered("ConnectCheck", callback);
 }
 

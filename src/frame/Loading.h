@@ -4,12 +4,12 @@
 // the lobby's manager (GlobalManager), which installs itself as the lobby front while it lives.
 // Every screen uses this front, never the managers directly. Main thread only.
 //
-//   operation                           title / stage scene                 lobby scene
-//   isShow()                            the overlay is shown                the overlay or the touch block
-//   ShowLoading(on, cb)                 LoadingManager.ShowLoading(on, cb)  lobby ShowLoading(on, no BG, icon, popup, cb)
-//   ShowLoading(on, bg, icon, net, cb)  LoadingManager.ShowLoading(...)     lobby ShowLoading(...)
-//   ConnectCheck(on, icon, cb)          LoadingManager.ConnectCheck(...)    lobby ShowLoading(on, cb)
-//   SetTouchBlock(on)                   LoadingManager.ShowLoadingNoConnect the lobby's touch block
+//   operation                        title / stage scene            lobby scene
+//   isShow()                         the overlay is shown           the overlay or the touch block
+//   ShowLoading(on, cb)              LoadingManager.ShowLoading     lobby (on, no BG, icon, popup)
+//   ShowLoading(on, bg, icon, net)   LoadingManager.ShowLoading     lobby ShowLoading, same values
+//   ConnectCheck(on, icon, cb)       LoadingManager.ConnectCheck    lobby ShowLoading(on, cb)
+//   SetTouchBlock(on)                ShowLoadingNoConnect(on)       the lobby's touch block
 //
 // A scene without its manager logs the request and answers callback(false) at once.
 // ShowNoConnectionPopup tells the player that the connectivity check failed (the OK popup with
@@ -40,7 +40,8 @@ class Loading {
 
   static bool isShow();
   static void ShowLoading(bool isActive, Callback callback);
-  static void ShowLoading(bool isActive, bool isActiveBG, bool isActiveIcon, bool isNetworkPopup, Callback callback);
+  static void ShowLoading(bool isActive, bool isActiveBG, bool isActiveIcon, bool isNetworkPopup,
+                          Callback callback);
   static void ConnectCheck(bool isActive, bool isActiveIcon, Callback callback);
   static void SetTouchBlock(bool isActive);
 

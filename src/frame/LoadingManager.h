@@ -40,7 +40,9 @@ class LoadingManager : public WLSceneSingleton<LoadingManager> {
   // The overlay is shown (also while it fades out).
   bool isShow() const { return _overlay.isShow(); }
 
-  void ShowLoading(bool isActive, Callback callback) { ShowLoading(isActive, false, true, std::move(callback)); }
+  void ShowLoading(bool isActive, Callback callback) {
+    ShowLoading(isActive, false, true, std::move(callback));
+  }
   void ShowLoading(bool isActive, bool isActiveBG, bool isActiveIcon, Callback callback) {
     ShowLoading(isActive, isActiveBG, isActiveIcon, true, std::move(callback));
   }

@@ -22,7 +22,9 @@ void LoadingOverlay::Bind(Engine::GameObject& root, const char* overlayName, con
   _icon = FindElement(root, iconName);
 }
 
-bool LoadingOverlay::isShow() const { return _overlay && _overlay->activeInHierarchy(); }
+bool LoadingOverlay::isShow() const {
+  return _overlay && _overlay->activeInHierarchy();
+}
 
 void LoadingOverlay::SetParts(bool isActiveBG, bool isActiveIcon) {
   if (_background) _background->SetActive(isActiveBG);

@@ -20,7 +20,8 @@ class LoadingOverlay {
   static constexpr double FADE_TIME = 0.7;
 
   // Binds the elements found by name under root (any depth); the group is the overlay's own.
-  void Bind(Engine::GameObject& root, const char* overlayName, const char* backgroundName, const char* iconName);
+  void Bind(Engine::GameObject& root, const char* overlayName, const char* backgroundName,
+            const char* iconName);
 
   Engine::GameObject* overlay() const { return _overlay.get(); }
   Engine::CanvasGroup* group() const { return _group.get(); }

@@ -11,10 +11,14 @@ namespace WenloSoft {
 
 const char* SceneChangeManager::SceneName(E_Scene scene) {
   switch (scene) {
-    case E_Scene::Title: return "01_Title";
-    case E_Scene::Lobby: return "02_Lobby";
-    case E_Scene::InGame: return "03_Ingame";
-    default: return "";
+    case E_Scene::Title:
+      return "01_Title";
+    case E_Scene::Lobby:
+      return "02_Lobby";
+    case E_Scene::InGame:
+      return "03_Ingame";
+    default:
+      return "";
   }
 }
 
@@ -47,7 +51,8 @@ Engine::Routine ChangeSceneRoutine(E_Scene type, std::function<void()> callback)
 
 Engine::RoutineHandle SceneChangeManager::ChangeScene(E_Scene type, std::function<void()> callback) {
   if (SceneName(type)[0] == '\0') {
-    WLDebug::LogError("Scene change: " + std::to_string(static_cast<int>(type)) + " is not one of the game's scenes");
+    WLDebug::LogError("Scene change: " + std::to_string(static_cast<int>(type)) +
+                      " is not one of the game's scenes");
     return {};
   }
   Loading::SetTouchBlock(true);

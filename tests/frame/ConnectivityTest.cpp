@@ -52,7 +52,8 @@ TEST_P(ConnectivityCases, TheAnswerComesOnALaterFrame) {
   std::optional<bool> answer;
   WLUtility::GetInternetState([&](bool a) { answer = a; });
   EXPECT_FALSE(answer.has_value());  // never inside the call
-  FramesUntil(app.get(), [&] { return answer.has_value(); }, 10s);
+  FramesUntil(
+      app.get(), [&] { return answer.has_value(); }, 10s);
   ASSERT_TRUE(answer.has_value());
   EXPECT_EQ(*answer, c.answer);
   EXPECT_EQ(WLUtility::isInternetEnable, c.answer);
@@ -76,7 +77,9 @@ TEST_F(Connectivity, SilentServerAnswersFalseAfterThreeSecondsWithoutHoldingFram
     auto before = std::chrono::steady_clock::now();
     app->Tick();
     longestFrameMs = std::max<long long>(
-        longestFrameMs, std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before).count());
+        longestFrameMs,
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - before)
+            .count());
     ++frames;
     std::this_thread::sleep_for(2ms);
   }
@@ -107,7 +110,8 @@ TEST_F(Connectivity, StageOverlayHidesOnFailureWithThePopupAndStaysOnSuccess) {
     Loading::ShowLoading(true, true, true, step.isNetworkPopup, [&](bool a) { answer = a; });
     EXPECT_TRUE(Loading::isShow());  // shown while the check runs
     EXPECT_TRUE(Active("loadingPopup/_loadingPopupIcon"));
-    FramesUntil(app.get(), [&] { return answer.has_value(); }, 10s);
+    FramesUntil(
+        app.get(), [&] { return answer.has_value(); }, 10s);
     ASSERT_TRUE(answer.has_value());
     EXPECT_EQ(*answer, step.answer);
     EXPECT_EQ(Loading::isShow(), step.overlayAfter);
@@ -123,7 +127,8 @@ TEST_F(Connectivity, TitleProbeKeepsItsOverlayForTheCaller) {
   Engine::Settings().SetString(Engine::NetworkProbe::kAddressKey, server.Url());
   std::optional<bool> answer;
   Loading::ConnectCheck(true, true, [&](bool a) { answer = a; });
-  FramesUntil(app.get(), [&] { return answer.has_value(); }, 10s);
+  FramesUntil(
+      app.get(), [&] { return answer.has_value(); }, 10s);
   ASSERT_TRUE(answer.has_value());
   EXPECT_FALSE(*answer);
   EXPECT_TRUE(Loading::isShow());  // the probe without popup leaves the overlay to its caller
@@ -139,7 +144,8 @@ TEST_F(Connectivity, AnswerForASceneThatHasGoneIsDropped) {
   Loading::ShowLoading(true, [&](bool) { ++called; });
   Engine::Scenes().Shutdown();  // the stage goes before the answer can reach the main thread
   WLUtility::isInternetEnable = false;
-  FramesUntil(app.get(), [&] { return WLUtility::isInternetEnable; }, 10s);
+  FramesUntil(
+      app.get(), [&] { return WLUtility::isInternetEnable; }, 10s);
   EXPECT_TRUE(WLUtility::isInternetEnable);
   Frames(2);
   EXPECT_EQ(called, 0);

@@ -74,7 +74,8 @@ TEST_F(Lobby, CreationSetsTheApplicationUpAndTheFirstDay) {
   Frames(60);
   EXPECT_FALSE(Loading::isShow());
   using Event = Engine::AnalyticsEvent;
-  EXPECT_EQ(analytics->Events(), (std::vector<Event>{{"new_user", "name", "CI"}, {"new_user", "name", "타이틀"}}));
+  EXPECT_EQ(analytics->Events(),
+            (std::vector<Event>{{"new_user", "name", "CI"}, {"new_user", "name", "타이틀"}}));
   Manager().OnClickStartBtn();
   EXPECT_EQ(analytics->Events().back(), (Event{"new_user", "name", "로비"}));
 
@@ -110,11 +111,21 @@ TEST_F(Lobby, PauseFocusAndQuitSaveAsTheFocusValueChanges) {
     const int before = store->commits;
     for (Kind kind : c.events) {
       switch (kind) {
-        case Pause: app->NotifyPause(true); break;
-        case Resume: app->NotifyPause(false); break;
-        case FocusLost: app->NotifyFocus(false); break;
-        case FocusGained: app->NotifyFocus(true); break;
-        case Quit: Manager().OnApplication(E_Application::QUIT); break;
+        case Pause:
+          app->NotifyPause(true);
+          break;
+        case Resume:
+          app->NotifyPause(false);
+          break;
+        case FocusLost:
+          app->NotifyFocus(false);
+          break;
+        case FocusGained:
+          app->NotifyFocus(true);
+          break;
+        case Quit:
+          Manager().OnApplication(E_Application::QUIT);
+          break;
       }
       Frames(1);
     }
@@ -198,8 +209,8 @@ TEST_F(Lobby, ConsentGateBeforeTheLobby) {
     int gdprAgree;
     bool consentAsked;
   };
-  for (const Case& c : {Case{"outside the consent region", false, 0, false}, Case{"agreed before", true, 1, false},
-                        Case{"not agreed yet", true, 0, true}}) {
+  for (const Case& c : {Case{"outside the consent region", false, 0, false},
+                        Case{"agreed before", true, 1, false}, Case{"not agreed yet", true, 0, true}}) {
     SCOPED_TRACE(c.name);
     Engine::Scenes().Shutdown();
     Open("02_Lobby");
@@ -208,7 +219,9 @@ TEST_F(Lobby, ConsentGateBeforeTheLobby) {
     GameConfig::Instance().isEU = c.isEU;
     Engine::Settings().SetInt("gdprAgree", c.gdprAgree);
     std::function<void()> hideConsent;
-    GlobalManager::hooks().showConsentPopup = [&](std::function<void()> onHidden) { hideConsent = std::move(onHidden); };
+    GlobalManager::hooks().showConsentPopup = [&](std::function<void()> onHidden) {
+      hideConsent = std::move(onHidden);
+    };
     Manager().OnClickStartBtn();
     EXPECT_EQ(static_cast<bool>(hideConsent), c.consentAsked);
     if (hideConsent) {
@@ -259,7 +272,8 @@ TEST_F(Lobby, OneButtonDialogAnswersOnceAndLogsOk) {
   OpenLobby();
   Engine::LogCapture log;
   int pressed = 0;
-  Manager().ShowOneButton("메시지", [&] { ++pressed; }, "Fine");
+  Manager().ShowOneButton(
+      "메시지", [&] { ++pressed; }, "Fine");
   ASSERT_EQ(dialog->History().size(), 1u);
   EXPECT_EQ(dialog->History()[0].message, "메시지");
   EXPECT_EQ(dialog->History()[0].buttonLabel, "Fine");

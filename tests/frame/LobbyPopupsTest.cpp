@@ -10,10 +10,10 @@
 #include <thread>
 
 #include "frame/GlobalManager.h"
+#include "frame/SceneChangeManager.h"
 #include "frame/popups/PopupFixture.h"
 #include "frame/popups/PopupOk.h"
 #include "frame/popups/Popupend.h"
-#include "frame/SceneChangeManager.h"
 #include "platform/device/LoopbackHttpServer.h"
 #include "platform/device/NetworkProbe.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -109,8 +109,9 @@ TEST_F(LobbyPopups, BackOnEveryFrameNeverStacksASecondQuestion) {
 }
 
 TEST_F(LobbyPopups, NoConnectionIsSaidInTheOkPopup) {
-  Engine::Settings().SetString(Engine::NetworkProbe::kAddressKey,
-                               "http://127.0.0.1:" + std::to_string(Engine::Testing::LoopbackHttpServer::ClosedPort()) + "/");
+  Engine::Settings().SetString(
+      Engine::NetworkProbe::kAddressKey,
+      "http://127.0.0.1:" + std::to_string(Engine::Testing::LoopbackHttpServer::ClosedPort()) + "/");
   std::optional<bool> answer;
   Loading::ShowLoading(true, [&](bool a) { answer = a; });
   for (int i = 0; i < 2000 && !answer; ++i) {

@@ -9,8 +9,8 @@
 
 namespace Engine {
 
-void SdlNativeDialog::Show(const std::string& title, const std::string& message, const std::string& buttonLabel,
-                           std::function<void()> onClosed) {
+void SdlNativeDialog::Show(const std::string& title, const std::string& message,
+                           const std::string& buttonLabel, std::function<void()> onClosed) {
   SDL_MessageBoxButtonData button{};
   button.flags = SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
   button.buttonid = 0;
@@ -30,9 +30,10 @@ void SdlNativeDialog::Show(const std::string& title, const std::string& message,
   MainThread::Post(std::move(onClosed));
 }
 
-void LoggingNativeDialog::Show(const std::string& title, const std::string& message, const std::string& buttonLabel,
-                               std::function<void()> onClosed) {
-  Log::Info(fmt::format("Dialog: \"{}\" / \"{}\" [{}] (answered at once: no screen)", title, message, buttonLabel));
+void LoggingNativeDialog::Show(const std::string& title, const std::string& message,
+                               const std::string& buttonLabel, std::function<void()> onClosed) {
+  Log::Info(
+      fmt::format("Dialog: \"{}\" / \"{}\" [{}] (answered at once: no screen)", title, message, buttonLabel));
   MainThread::Post(std::move(onClosed));
 }
 
@@ -58,7 +59,9 @@ std::unique_ptr<NativeDialog>& Installed() {
 }
 }  // namespace
 
-NativeDialog& Dialog() { return *Installed(); }
+NativeDialog& Dialog() {
+  return *Installed();
+}
 
 std::unique_ptr<NativeDialog> InstallDialog(std::unique_ptr<NativeDialog> dialog) {
   std::unique_ptr<NativeDialog> previous = std::move(Installed());

@@ -21,7 +21,9 @@ void InitCurlOnce() {
 }
 
 // The body is not needed: only whether the page answered.
-size_t DiscardBody(char*, size_t size, size_t count, void*) { return size * count; }
+size_t DiscardBody(char*, size_t size, size_t count, void*) {
+  return size * count;
+}
 
 bool IsHttpAddress(const std::string& url) {
   return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
@@ -81,13 +83,16 @@ bool NetworkProbe::Probe(const NetworkProbeOptions& options) {
   curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status);
   curl_easy_cleanup(curl);
   if (result != CURLE_OK) {
-    Log::Warning(fmt::format("NetworkProbe: not reachable ({}, HTTP status {})", curl_easy_strerror(result), status));
+    Log::Warning(
+        fmt::format("NetworkProbe: not reachable ({}, HTTP status {})", curl_easy_strerror(result), status));
     return false;
   }
   return true;
 }
 
-void NetworkProbe::Check(std::function<void(bool)> onDone) { Check(_options, std::move(onDone)); }
+void NetworkProbe::Check(std::function<void(bool)> onDone) {
+  Check(_options, std::move(onDone));
+}
 
 void NetworkProbe::Check(NetworkProbeOptions options, std::function<void(bool)> onDone) {
   _queue.Run([this, options = std::move(options), onDone = std::move(onDone)]() mutable {
@@ -122,9 +127,10 @@ bool NetworkProbe::HasDefaultRoute(std::string_view ipv4Routes, std::string_view
   std::istringstream v6{std::string(ipv6Routes)};
   while (std::getline(v6, line)) {
     std::istringstream fields(line);
-    std::string destination, destinationLength, source, sourceLength, nextHop, metric, refCount, use, flags, iface;
-    if (!(fields >> destination >> destinationLength >> source >> sourceLength >> nextHop >> metric >> refCount >> use >>
-          flags >> iface))
+    std::string destination, destinationLength, source, sourceLength, nextHop, metric, refCount, use, flags,
+        iface;
+    if (!(fields >> destination >> destinationLength >> source >> sourceLength >> nextHop >> metric >>
+          refCount >> use >> flags >> iface))
       continue;
     if (destinationLength == "00" && destination == std::string(32, '0') && usable(iface, flags)) return true;
   }

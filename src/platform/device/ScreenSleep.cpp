@@ -11,10 +11,14 @@ bool neverSleeps = false;
 void SetScreenNeverSleeps(bool value) {
   neverSleeps = value;
   if (SDL_WasInit(SDL_INIT_VIDEO) == 0) return;
-  if (value) SDL_DisableScreenSaver();
-  else SDL_EnableScreenSaver();
+  if (value)
+    SDL_DisableScreenSaver();
+  else
+    SDL_EnableScreenSaver();
 }
 
-bool ScreenNeverSleeps() { return neverSleeps; }
+bool ScreenNeverSleeps() {
+  return neverSleeps;
+}
 
 }  // namespace Engine::Device
