@@ -44,7 +44,12 @@ constexpr unsigned long kRouteReject = 0x0200;  // RTF_REJECT: an "unreachable" 
 
 }  // namespace
 
-NetworkProbe::NetworkProbe(NetworkProbeOptions options) : _options(std::move(options)) {}
+NetworkProbe::NetworkProbe(NetworkProbeOptions options) : _options(std::move(options)) {
+  // libcurl (and the TLS library under it) starts here, on the thread that makes the probe, so
+  // that its end-of-process clean-up is set up before the probe's: a probe that lives to the
+  // end of the process stops its worker first, and the worker's TLS state goes with it.
+  InitCurlOnce();
+}
 
 NetworkProbeOptions NetworkProbe::OptionsFromSettings() {
   NetworkProbeOptions options;
