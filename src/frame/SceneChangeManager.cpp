@@ -30,12 +30,18 @@ E_Scene SceneChangeManager::currentScene() {
 }
 
 namespace {
-Engine::Routine ChangeSceneRoutine(E_Scene type, std::function<void()> callback) {
+// The latest change asked for. A later change replaces an earlier one that has not activated
+// yet: the earlier load fails, and its routine then ends without a word or a callback.
+int latestChange = 0;
+
+Engine::Routine ChangeSceneRoutine(E_Scene type, std::function<void()> callback, int change) {
   const std::string name = SceneChangeManager::SceneName(type);
   co_await Engine::WaitFrames(1);
+  if (change != latestChange) co_return;
   auto operation = Engine::Scenes().LoadSceneAsync(name);
   operation->SetAllowSceneActivation(false);
   while (!(operation->progress() >= 0.9f || operation->isDone())) co_await Engine::WaitFrames(1);
+  if (change != latestChange) co_return;
   if (operation->failed()) {
     // The scene stays as it was: without its touch block lowered again it could never be
     // touched, and no new scene will come to lower it.
@@ -44,6 +50,7 @@ Engine::Routine ChangeSceneRoutine(E_Scene type, std::function<void()> callback)
     co_return;
   }
   co_await Engine::WaitSeconds(SceneChangeManager::ACTIVATION_DELAY);
+  if (change != latestChange || operation->failed()) co_return;
   operation->SetAllowSceneActivation(true);
   if (callback) callback();
 }
@@ -56,7 +63,7 @@ Engine::RoutineHandle SceneChangeManager::ChangeScene(E_Scene type, std::functio
     return {};
   }
   Loading::SetTouchBlock(true);
-  return WLUtility::SetStartTask(ChangeSceneRoutine(type, std::move(callback)));
+  return WLUtility::SetStartTask(ChangeSceneRoutine(type, std::move(callback), ++latestChange));
 }
 
 }  // namespace WenloSoft

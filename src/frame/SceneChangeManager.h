@@ -5,7 +5,8 @@
 // persistent host, so it survives the scene it leaves. The new scene lowers the touch block
 // itself (the stage when its controller starts, the lobby when its manager starts). A scene
 // that cannot be loaded leaves the current one in place with its touch block lowered again and
-// a log line; a value that names no scene starts nothing. Used by the lobby, the stage's popups
+// a log line; a value that names no scene starts nothing. A change asked for while another has
+// not activated yet replaces it (the earlier one's callback never runs). Used by the lobby, the stage's popups
 // and the host.
 #pragma once
 

@@ -79,6 +79,26 @@ TEST_F(SceneChange, TheChangeOutlivesTheSceneThatStartedIt) {
   EXPECT_EQ(called, 2);
 }
 
+TEST_F(SceneChange, LaterChangeReplacesOneThatHasNotActivated) {
+  Open("01_Title");
+  std::vector<std::string> loaded, called;
+  Engine::Scenes().AddSceneLoadedListener([&](const std::string& name) { loaded.push_back(name); });
+  Engine::LogCapture log;
+  for (int wait : {0, 1, 30}) {  // before the load is asked for, while it loads, while it is held
+    SCOPED_TRACE(wait);
+    loaded.clear();
+    called.clear();
+    SceneChangeManager::ChangeScene(E_Scene::Lobby, [&] { called.push_back("lobby"); });
+    Frames(wait);
+    SceneChangeManager::ChangeScene(E_Scene::InGame, [&] { called.push_back("stage"); });
+    Frames(120);
+    EXPECT_EQ(loaded, std::vector<std::string>{"03_Ingame"});
+    EXPECT_EQ(called, std::vector<std::string>{"stage"});
+    Open("01_Title");
+  }
+  EXPECT_FALSE(log.Contains("cannot be loaded"));
+}
+
 TEST_F(SceneChange, ValueWithoutASceneStartsNothing) {
   Open("01_Title");
   Engine::LogCapture log;
