@@ -126,7 +126,7 @@ TEST_F(SavedRecord, AReadOnlyUserFolderPlaysFromItsSaveAndSaysOnceThatNothingIsK
   });
   fs::permissions(folder.Path(), fs::perms::owner_all);
   if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
-  EXPECT_EQ(Engine::Testing::ReadWholeFile(path), bytes);
+  EXPECT_TRUE(Engine::Testing::ReadWholeFile(path) == bytes) << "the save is untouched";
 }
 
 }  // namespace

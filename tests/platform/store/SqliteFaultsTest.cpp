@@ -1,6 +1,6 @@
 // The SQLite settings store on files that are well but cannot be used as usual, each fault made
 // for real: an -shm file that cannot be opened, a file size limit that fails writes with an I/O
-// error, a read-only folder or file (as an unprivileged user), a path that is no file. The file
+// error, a read-only folder, file or -shm (as an unprivileged user), a path that is no file. The file
 // is never moved aside, the store plays from what it can read, a failed commit keeps its values
 // and a later commit writes them.
 #include <gtest/gtest.h>
@@ -67,7 +67,7 @@ TEST_P(UnusableShm, KeepsTheFilePlaysFromItAndCommitsOnceTheFaultIsGone) {
   store->SetInt("watchEpisodeVideo", 1);
   EXPECT_FALSE(store->Commit());
   EXPECT_EQ(LinesContaining(log, "progress will not be kept"), 1u) << "said once";
-  EXPECT_EQ(Testing::ReadWholeFile(path), bytes);
+  EXPECT_TRUE(Testing::ReadWholeFile(path) == bytes) << "the file is untouched";
   EXPECT_EQ(store->GetInt("clearedHideEpisode_2"), 9);
 
   std::error_code ec;
@@ -161,18 +161,22 @@ TEST_F(StoreFault, AFailedWriteKeepsThePendingValuesAndTheNextCommitWritesThem) 
   EXPECT_EQ(store->GetString("hideStageInfo"), R"({"hideStageInfo":[{"Index":"7"}]})");
 }
 
-TEST_F(StoreFault, AReadOnlyFolderOrFileIsReadAndSaidOnceToKeepNothing) {
+TEST_F(StoreFault, AReadOnlyFolderFileOrShmIsReadAndSaidOnce) {
   struct Case {
     const char* name;
-    bool folderReadOnly;
+    std::string readOnly;  // what is made read-only
+    // Whether a later commit gets through: SQLite removes a read-only -shm of a writable folder
+    // when the reading connection closes, so the next commit finds the file usable again.
+    bool laterCommitsWrite;
   };
-  for (const Case c : {Case{"read-only folder", true}, Case{"read-only file", false}}) {
+  for (const Case& c : {Case{"read-only folder", folder.Path(), false}, Case{"read-only file", path, false},
+                        Case{"read-only -shm", path + "-shm", true}}) {
     SCOPED_TRACE(c.name);
     SaveLevelEight();
     const std::string bytes = Testing::ReadWholeFile(path);
+    if (c.readOnly == path + "-shm") Testing::WriteWholeFile(c.readOnly, "");
     Testing::HandToUnprivilegedUser(folder.Path());
-    fs::permissions(c.folderReadOnly ? folder.Path() : path, fs::perms::owner_read | fs::perms::owner_exec,
-                    fs::perm_options::replace);
+    fs::permissions(c.readOnly, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     const bool ran = Testing::RunUnprivileged([&] {
       LogCapture log;
       auto store = SqliteSettingsStore::Open(path);
@@ -180,15 +184,22 @@ TEST_F(StoreFault, AReadOnlyFolderOrFileIsReadAndSaidOnceToKeepNothing) {
       EXPECT_EQ(store->GetInt("clearedHideEpisode_2"), 8);
       for (int i = 0; i < 3; ++i) {
         store->SetInt("clearedHideEpisode_2", 9 + i);
-        EXPECT_FALSE(store->Commit());
+        EXPECT_EQ(store->Commit(), c.laterCommitsWrite);
       }
       EXPECT_EQ(LinesContaining(log, "progress will not be kept"), 1u);
       EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "no line per commit";
+      store.reset();
+      if (c.laterCommitsWrite) {
+        EXPECT_EQ(SqliteSettingsStore::Open(path)->GetInt("clearedHideEpisode_2"), 11);
+      }
     });
     if (!ran) GTEST_SKIP() << "no unprivileged user to run as";
     fs::permissions(folder.Path(), fs::perms::owner_all);
     fs::permissions(path, fs::perms::owner_read | fs::perms::owner_write);
-    EXPECT_EQ(Testing::ReadWholeFile(path), bytes) << "the save is untouched";
+    fs::remove(path + "-shm");
+    if (!c.laterCommitsWrite) {
+      EXPECT_TRUE(Testing::ReadWholeFile(path) == bytes) << "the save is untouched";
+    }
     for (const auto& entry : fs::directory_iterator(folder.Path()))
       EXPECT_EQ(entry.path().string().find(".corrupt-"), std::string::npos) << "nothing is moved aside";
   }
