@@ -37,14 +37,17 @@ TEST_F(PackCommandLine, ExitStatusTellsCleanFromFaulty) {
   ProgramRun built = RunPack("build " + in + " --out " + Out().string() + " --jobs 2");
   EXPECT_EQ(built.status, 0) << built.output;
   EXPECT_EQ(built.output.find("\r["), std::string::npos) << "no progress bar when stdout is not a terminal";
-  // The fixture's tree is no game (no data tables, an incomplete stage object): only the content
-  // passes find fault with it, and --verbose adds the notes without changing the verdict.
+  // The fixture's tree is no game (no data tables, an incomplete stage object, two archives that
+  // refer to each other): only the content passes and the dependency cycle find fault with it,
+  // and --verbose adds the notes without changing the verdict.
   ProgramRun checked = RunPack("check --verbose " + Out().string());
   EXPECT_EQ(checked.status, 1) << checked.output;
   std::istringstream lines(checked.output);
   for (std::string line; std::getline(lines, line);) {
     if (line.rfind("fault: ", 0) != 0) continue;
-    EXPECT_TRUE(line.find(": tables: ") != std::string::npos || line.find("hidestage_7: HideStage_7: ") != std::string::npos)
+    EXPECT_TRUE(line.find(": tables: ") != std::string::npos ||
+                line.find("hidestage_7: HideStage_7: ") != std::string::npos ||
+                line.find("dependency cycle of 2 archives (popups, ui)") != std::string::npos)
         << line;
   }
   ProgramRun listed = RunPack("list " + Out().string());
