@@ -70,13 +70,15 @@ int main(int argc, char** argv) {
   }
   const fs::path pack = argv[1];
   Seeds seeds(argv[2]);
-  const char* tableOrder[] = {"common", "episode", "imgsetH", "stageH", "music", "subtitle", "stringtable", "share"};
+  const char* tableOrder[] = {"common", "episode",  "imgsetH",     "stageH",
+                              "music",  "subtitle", "stringtable", "share"};
   std::map<std::string, std::string> tables;
 
   for (const char* family : {"JsonData", "AssetBundles"}) {
     const fs::path folder = pack / family / Engine::kPlatformName;
     if (!fs::is_directory(folder)) {
-      std::fprintf(stderr, "fuzz_seeds: %s is not a folder (build the pack first)\n", folder.string().c_str());
+      std::fprintf(stderr, "fuzz_seeds: %s is not a folder (build the pack first)\n",
+                   folder.string().c_str());
       return 1;
     }
     for (const auto& file : fs::directory_iterator(folder)) {
@@ -102,15 +104,18 @@ int main(int argc, char** argv) {
         auto data = zip->Read(entry.name);
         if (!data) continue;
         const std::string_view text(reinterpret_cast<const char*>(data->data()), data->size());
-        const std::string seedName = SeedName(family, name + "_" + std::string(Engine::FileNameOf(entry.name)));
+        const std::string seedName =
+            SeedName(family, name + "_" + std::string(Engine::FileNameOf(entry.name)));
         if (EndsWith(entry.name, ".ktx2")) {
           seeds.Add("fuzz_archive_Ktx2Reader", seedName, text);
         } else if (entry.name == Engine::kPlatformManifestEntry) {
           seeds.Add("fuzz_archive_PlatformManifest", seedName, text);
           seeds.Add("fuzz_json_Fill", seedName, text);
-        } else if (EndsWith(entry.name, ".json") || EndsWith(entry.name, ".prefab") || EndsWith(entry.name, ".asset")) {
+        } else if (EndsWith(entry.name, ".json") || EndsWith(entry.name, ".prefab") ||
+                   EndsWith(entry.name, ".asset")) {
           seeds.Add("fuzz_json_Fill", seedName, text);
-          if (std::string_view(family) == "JsonData") tables[Engine::AssetNameOf(entry.name)] = std::string(text);
+          if (std::string_view(family) == "JsonData")
+            tables[Engine::AssetNameOf(entry.name)] = std::string(text);
         }
       }
     }
@@ -128,6 +133,7 @@ int main(int argc, char** argv) {
   }
   seeds.Add("fuzz_data_Tables", "tiny_tables", joined);
 
-  for (const auto& [target, count] : seeds.counts()) std::printf("fuzz_seeds: %-38s %d seeds\n", target.c_str(), count);
+  for (const auto& [target, count] : seeds.counts())
+    std::printf("fuzz_seeds: %-38s %d seeds\n", target.c_str(), count);
   return 0;
 }

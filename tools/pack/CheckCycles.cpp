@@ -119,8 +119,8 @@ void CheckCycles(const PackedFolder& folder, Report& report) {
       std::string path;
       for (size_t v : OneCycle(graph, part)) path += family.archives[v].name + " -> ";
       path += family.archives[part.front()].name;
-      report.Fault(fmt::format("{}: dependency cycle of {} archives ({}): {}", family.folder, part.size(), members,
-                               path));
+      report.Fault(fmt::format("{}: dependency cycle of {} archives ({}): {}", family.folder, part.size(),
+                               members, path));
     }
   }
 }

@@ -33,7 +33,7 @@ using Value = nlohmann::ordered_json;
 // nested deeper than kMaxDepth, and texts over kMaxTextBytes. The parser itself does not
 // recurse, but copying, writing and comparing a document do, one stack frame per level: under
 // AddressSanitizer a copy overflows the stack near 10,000 levels. The deepest content (a scene
-// prefab) nests 18 levels; the largest table of the full-size pack is well under 1 MiB.
+// prefab) nests 18 levels; the largest table of the full-size pack (its string table) is 1 MB.
 inline constexpr size_t kMaxDepth = 1024;
 inline constexpr size_t kMaxTextBytes = 8u * 1024 * 1024;
 
