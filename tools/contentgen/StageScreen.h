@@ -1,15 +1,8 @@
-// Where the stage screen's buttons and mission bar lie over a stage picture, read from the stage
-// screen document (content/Resource/ingame/03_Ingame.prefab), so the scene composer keeps the
-// pieces out from under them and inside what every supported screen shape shows.
-//
-// The screen's canvas matches the document's reference resolution (CanvasScaler) and the picture
-// element ("hide_picture") sits in it at its layout rectangle; the picture is either shown at
-// its layout size (scale 1) or fitted to the screen as the stage's fitting rule scales it,
-// s = max(canvas width / picture width, canvas height / picture height), shrunk outside the 4:3
-// to 13:6 shapes. Both are measured, for the shapes 4:3, 16:10, 16:9, 2:1 and 13:6: a piece must
-// stay clear of every button and bar at every one of them, and inside the part of the picture
-// that all of them show. Buttons are the elements with a Button component outside the picture
-// and the templates; the bar is "_goHideBg". Used by the generator; pure functions.
+// Where a stage picture's pieces may go: inside what every screen shape the stage fits shows and
+// clear of the stage screen's buttons and mission bar, from the stage screen document
+// (content/Resource/ingame/03_Ingame.prefab) read by the same geometry `tuffle-pack check`
+// measures pieces with (common/StageScreenView.h: shapes 4:3 to 13:6, the picture at its layout
+// size and fitted to the screen). Used by the scene composer; pure functions.
 #pragma once
 
 #include <optional>
@@ -24,7 +17,7 @@ namespace Contentgen {
 struct StageScreenLayout {
   struct Area {
     std::string element;  // "hint_btn", "_goHideBg"
-    std::string shape;    // "16:9 fitted"
+    std::string shape;    // "1365x768 (16:9), fitted"
     Rect rect;            // picture pixels, y down
   };
   std::vector<Area> keepOut;  // a piece's rectangle must not overlap any of these

@@ -190,13 +190,13 @@ TEST(StageScreen, ButtonsAndBarLandWhereTheDocumentPutsThem) {
   };
   // 4:3 at scale 1: the canvas is 1024 x 768 over the middle of the picture (113 cut each side).
   // The hint button (96 x 96, 70 from the right, centre 160 above the bottom) and the bar (96 high).
-  EXPECT_EQ(find("hint_btn", "4:3").x, 1137 - 118);
-  EXPECT_EQ(find("hint_btn", "4:3").y, 768 - 208);
-  EXPECT_EQ(find("hint_btn", "4:3").w, 96);
-  EXPECT_EQ(find("_goHideBg", "4:3").y, 768 - 96);
-  EXPECT_EQ(find("pause_btn", "4:3").x, 113 + 22);
+  EXPECT_EQ(find("hint_btn", "1024x768 (4:3), at layout size").x, 1137 - 118);
+  EXPECT_EQ(find("hint_btn", "1024x768 (4:3), at layout size").y, 768 - 208);
+  EXPECT_EQ(find("hint_btn", "1024x768 (4:3), at layout size").w, 96);
+  EXPECT_EQ(find("_goHideBg", "1024x768 (4:3), at layout size").y, 768 - 96);
+  EXPECT_EQ(find("pause_btn", "1024x768 (4:3), at layout size").x, 113 + 22);
   // 13:6 fitted: the picture is scaled by 1664 / 1250 and its top and bottom are cut.
-  const Rect bar = find("_goHideBg", "13:6 fitted");
+  const Rect bar = find("_goHideBg", "1664x768 (13:6), fitted");
   EXPECT_NEAR(bar.y, (672 + (768 * 1664.0 / 1250 - 768) / 2) * 1250 / 1664, 1.0);
   EXPECT_GE(layout->visible.x, 113);
   EXPECT_LE(layout->visible.Right(), 1137);
