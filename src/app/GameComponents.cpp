@@ -8,9 +8,14 @@
 #include "player/PlayerComponents.h"
 #include "stage/StageComponents.h"
 
+namespace Engine {
+void RegisterSceneComponents();  // Canvas.cpp: Canvas, CanvasScaler
+}
+
 namespace WenloSoft {
 
 void RegisterGameComponents() {
+  Engine::RegisterSceneComponents();
   Engine::RegisterUiComponents();
   Engine::RegisterAnimComponents();
   RegisterPlayerComponents();

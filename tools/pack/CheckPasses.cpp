@@ -19,6 +19,7 @@ const std::vector<CheckPass>& CheckPasses() {
       {"stages", "stage objects: sprites, icons, piece rectangles, overlaps, piece sizes, contrast and visibility", CheckStages},
       {"lookalikes", "no place of a stage picture outside a piece looks like the piece, as it is or mirrored",
        CheckLookAlikes},
+      {"components", "every screen document names only component classes the game registers", CheckComponents},
   };
   return passes;
 }

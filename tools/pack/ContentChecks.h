@@ -9,7 +9,9 @@
 //    seen on every supported screen shape, clear of the stage screen's buttons and bar
 //    (StageRules.h, CheckVisibility.h). The measured values go out as notes (CheckNotes.h);
 //  - lookalikes: no place of a stage picture outside a piece looks like the piece, as it is or
-//    mirrored (CheckLookAlike.cpp, with the search of common/PictureChecks.h).
+//    mirrored (CheckLookAlike.cpp, with the search of common/PictureChecks.h);
+//  - components: every screen document names only component classes the game registers
+//    (RegisterGameComponents); an unknown class is a fault naming the document and element.
 #pragma once
 
 #include "pack/PackedFolder.h"
@@ -20,5 +22,6 @@ namespace Pack {
 void CheckTables(const PackedFolder& folder, Report& report);
 void CheckStages(const PackedFolder& folder, Report& report);
 void CheckLookAlikes(const PackedFolder& folder, Report& report);
+void CheckComponents(const PackedFolder& folder, Report& report);
 
 }  // namespace Pack

@@ -18,8 +18,11 @@ struct SoundConfig {
   std::string path;
   std::vector<std::string> indexList;
 
-  template <class V> void VisitFields(V& v) {
-    v("type", type); v("path", path); v("indexList", indexList);
+  template <class V>
+  void VisitFields(V& v) {
+    v("type", type);
+    v("path", path);
+    v("indexList", indexList);
   }
 };
 
@@ -27,8 +30,10 @@ struct WLEffectConfig {
   std::string Name;
   std::vector<std::string> Index;
 
-  template <class V> void VisitFields(V& v) {
-    v("Name", Name); v("Index", Index);
+  template <class V>
+  void VisitFields(V& v) {
+    v("Name", Name);
+    v("Index", Index);
   }
 };
 

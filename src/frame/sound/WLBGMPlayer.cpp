@@ -20,9 +20,13 @@ void WarnUnknownTrack(const std::string& name) {
 }
 }  // namespace
 
-void WLBGMPlayer::Awake() { CreateOutput(true, 0.0f); }
+void WLBGMPlayer::Awake() {
+  CreateOutput(true, 0.0f);
+}
 
-bool WLBGMPlayer::mute() const { return audioSource && audioSource->mute(); }
+bool WLBGMPlayer::mute() const {
+  return audioSource && audioSource->mute();
+}
 
 void WLBGMPlayer::Setmute(bool value) {
   if (!audioSource) return;
@@ -95,7 +99,9 @@ void WLBGMPlayer::PlaySound(BGMItem& bgmItem_) {
 
 // --- cross-fading player ---
 
-float WLBGMPlayerFadeInOut::volume() const { return audioSource ? audioSource->volume() : 0.0f; }
+float WLBGMPlayerFadeInOut::volume() const {
+  return audioSource ? audioSource->volume() : 0.0f;
+}
 
 void WLBGMPlayerFadeInOut::Setvolume(float value) {
   if (audioSource) audioSource->SetVolume(value);

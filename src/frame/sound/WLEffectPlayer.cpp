@@ -10,7 +10,9 @@
 namespace WenloSoft {
 
 namespace {
-long long FrameNow() { return Engine::App().GetTime().frameCount(); }
+long long FrameNow() {
+  return Engine::App().GetTime().frameCount();
+}
 
 void WarnUnknownEffect(const std::string& name) {
   static std::set<std::string> warned;
@@ -18,7 +20,9 @@ void WarnUnknownEffect(const std::string& name) {
 }
 }  // namespace
 
-void WLEffectPlayer::Awake() { CreateOutput(false, 1.0f); }
+void WLEffectPlayer::Awake() {
+  CreateOutput(false, 1.0f);
+}
 
 void WLEffectPlayer::Setmute(bool value) {
   if (audioSource) audioSource->SetMute(value);
@@ -37,13 +41,15 @@ void WLEffectPlayer::SetData(const SoundConfig& config_) {
     Engine::Json::ParseError error;
     auto value = Engine::Json::Parse(text, &error);
     if (!value || !value->is_object()) {
-      WLDebug::LogError("Sound: the effect entry \"" + text + "\" of " + config_.type + " is not a JSON object; skipped");
+      WLDebug::LogError("Sound: the effect entry \"" + text + "\" of " + config_.type +
+                        " is not a JSON object; skipped");
       continue;
     }
     WLEffectConfig effect;
     Engine::Json::Fill(*value, effect);
     if (effect.Name.empty() || effect.Index.empty()) {
-      WLDebug::LogError("Sound: the effect entry \"" + text + "\" of " + config_.type + " has no Name or no Index; skipped");
+      WLDebug::LogError("Sound: the effect entry \"" + text + "\" of " + config_.type +
+                        " has no Name or no Index; skipped");
       continue;
     }
     EffectItem item;
@@ -80,7 +86,8 @@ void WLEffectPlayer::Play(const std::string& strIndex_) {
     EffectItem& loaded = found->second;
     if (!clip) {
       // Left loading: the effect stays silent instead of asking the archives at every play.
-      WLDebug::LogError("Sound: the clip \"" + asset + "\" of the effect \"" + name + "\" could not be loaded");
+      WLDebug::LogError("Sound: the clip \"" + asset + "\" of the effect \"" + name +
+                        "\" could not be loaded");
       return;
     }
     loaded.isLoading = false;

@@ -66,7 +66,8 @@ WLSoundPlayerBase& WLSound::effect() {
 void WLSound::Update() {
   // Only the sound manager's own null mixer needs the frames' time; a host's device is moved by
   // the host.
-  if (!Engine::CurrentAudioDevice() && OwnDevice()) OwnDevice()->Update(Engine::App().GetTime().unscaledDeltaTime());
+  if (!Engine::CurrentAudioDevice() && OwnDevice())
+    OwnDevice()->Update(Engine::App().GetTime().unscaledDeltaTime());
 }
 
 void WLSound::ParseSoundInfo() {
@@ -83,8 +84,8 @@ void WLSound::ParseSoundInfo() {
   }
   size_t effects = 0;
   for (const auto& [type, player] : _dicEffect) effects += player->dicEffectItem.size();
-  WLDebug::Log(fmt::format("Sound: {} music tracks, {} effects in {} groups", _bgm ? _bgm->dicBGMItem.size() : 0,
-                           effects, _dicEffect.size()));
+  WLDebug::Log(fmt::format("Sound: {} music tracks, {} effects in {} groups",
+                           _bgm ? _bgm->dicBGMItem.size() : 0, effects, _dicEffect.size()));
 }
 
 void WLSound::ApplyOptionsAndStartTrack() {

@@ -61,7 +61,10 @@ class WLSound : public WLSceneSingleton<WLSound>, public Config<WLSound> {
   void WenloAwake() override;
   void Term() override;
 
-  template <class V> void VisitFields(V& v) { v("arrSoundInfo", arrSoundInfo); }
+  template <class V>
+  void VisitFields(V& v) {
+    v("arrSoundInfo", arrSoundInfo);
+  }
 
  protected:
   void Update() override;

@@ -39,7 +39,9 @@ Engine::Routine AnimationPlayer::PlayAnimatorState(Engine::Animator* animator_, 
   }
 }
 
-void AnimatorOnOffHelper::WenloAwake() { _animator = gameObject()->GetComponent<Engine::Animator>(); }
+void AnimatorOnOffHelper::WenloAwake() {
+  _animator = gameObject()->GetComponent<Engine::Animator>();
+}
 
 void AnimatorOnOffHelper::OnEnable() {
   if (!animationName.empty()) AnimationPlayer::PlayAnimatorState(_animator.get(), animationName);

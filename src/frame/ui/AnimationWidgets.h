@@ -27,8 +27,8 @@ class AnimationPlayer {
   static void PlayAnimatorState(Engine::Animator* animator_, const std::string& strAnimName_);
   static Engine::Routine PlayAnimatorState(Engine::Animator* animator_, std::string strAnimName_,
                                            std::function<void()> onComplete_);
-  static Engine::Routine PlayAnimatorState(Engine::Animator* animator_, std::string strAnimName_, float percent_,
-                                           std::function<void()> onComplete_);
+  static Engine::Routine PlayAnimatorState(Engine::Animator* animator_, std::string strAnimName_,
+                                           float percent_, std::function<void()> onComplete_);
 };
 
 class AnimatorOnOffHelper : public DisplayBehaviour {

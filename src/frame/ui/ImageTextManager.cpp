@@ -10,11 +10,13 @@
 namespace WenloSoft {
 
 namespace {
-ImageTextManager::Pictures ReadPictures(AssetBundleLoaderBase& loader, const ObjectAsset& asset, const char* member) {
+ImageTextManager::Pictures ReadPictures(AssetBundleLoaderBase& loader, const ObjectAsset& asset,
+                                        const char* member) {
   ImageTextManager::Pictures pictures;
   auto list = asset.members.find(member);
   if (list == asset.members.end() || !list->is_array()) {
-    WLDebug::LogError(fmt::format("ImageTextManager: {} has no list \"{}\"", ImageTextManager::TITLE_PICTURES, member));
+    WLDebug::LogError(
+        fmt::format("ImageTextManager: {} has no list \"{}\"", ImageTextManager::TITLE_PICTURES, member));
     return pictures;
   }
   for (const auto& entry : *list) {
@@ -22,14 +24,17 @@ ImageTextManager::Pictures ReadPictures(AssetBundleLoaderBase& loader, const Obj
     auto name = entry.is_object() ? entry.find("sprite") : entry.end();
     if (entry.is_object() && name != entry.end() && name->is_string())
       sprite = loader.GetAssetFromAssetBundle<Sprite>(name->get<std::string>(), true, true);
-    if (!sprite) WLDebug::LogError(fmt::format("ImageTextManager: a picture of \"{}\" cannot be loaded", member));
+    if (!sprite)
+      WLDebug::LogError(fmt::format("ImageTextManager: a picture of \"{}\" cannot be loaded", member));
     pictures.push_back(std::move(sprite));
   }
   return pictures;
 }
 }  // namespace
 
-void ImageTextManager::WenloAwake() { Engine::GameObject::DontDestroyOnLoad(gameObject()); }
+void ImageTextManager::WenloAwake() {
+  Engine::GameObject::DontDestroyOnLoad(gameObject());
+}
 
 int ImageTextManager::GetLanImageNum() const {
   return LocalizationProperties::TitleImageSlot(LocalizationProperties::currentLanguage());

@@ -20,12 +20,15 @@ void InputEventsInitialize::Awake() {
   Apply(false);
 }
 
-void InputEventsInitialize::Start() { Apply(true); }
+void InputEventsInitialize::Start() {
+  Apply(true);
+}
 
 bool InputEventsInitialize::Apply(bool logMissing) {
   Engine::EventSystem* events = Engine::EventSystem::current();
   if (!events) {
-    if (logMissing) WLDebug::LogWarning("InputEventsInitialize: no event system to set the drag threshold of");
+    if (logMissing)
+      WLDebug::LogWarning("InputEventsInitialize: no event system to set the drag threshold of");
     return false;
   }
   events->SetPixelDragThreshold(ThresholdPixels(Engine::Device::Facts().dpi));

@@ -51,14 +51,17 @@ std::shared_ptr<const Engine::SpriteAsset> LoadRingPicture() {
   texture->pixels = std::move(image.rgba);
   auto sprite = std::make_shared<RingSprite>();
   sprite->name = texture->name;
-  sprite->frame = Engine::SpriteFrame::FromSheet(texture->width, texture->height, 0, 0,
-                                                 static_cast<float>(texture->width), static_cast<float>(texture->height));
+  sprite->frame =
+      Engine::SpriteFrame::FromSheet(texture->width, texture->height, 0, 0,
+                                     static_cast<float>(texture->width), static_cast<float>(texture->height));
   sprite->source = std::move(texture);
   return sprite;
 }
 
 // Where a fraction of a segment lies, clamped to 0..1.
-double Fraction(double value, double start, double length) { return std::clamp((value - start) / length, 0.0, 1.0); }
+double Fraction(double value, double start, double length) {
+  return std::clamp((value - start) / length, 0.0, 1.0);
+}
 
 Engine::Vector3 Lerp(Engine::Vector3 a, Engine::Vector3 b, float t) {
   return {a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t, a.z + (b.z - a.z) * t};
@@ -79,7 +82,9 @@ TouchFeedback* TouchFeedback::Create() {
   return overlay->AddComponent<TouchFeedback>();
 }
 
-void TouchFeedback::SetStageTouchRule(StageTouchRule rule) { Rule() = std::move(rule); }
+void TouchFeedback::SetStageTouchRule(StageTouchRule rule) {
+  Rule() = std::move(rule);
+}
 
 void TouchFeedback::Awake() {
   if (_instance && _instance != this) return;
@@ -91,9 +96,13 @@ void TouchFeedback::OnDestroy() {
   if (_instance == this) _instance = nullptr;
 }
 
-double TouchFeedback::Now() { return Engine::App().GetTime().unscaledTime(); }
+double TouchFeedback::Now() {
+  return Engine::App().GetTime().unscaledTime();
+}
 
-float TouchFeedback::RingScale(double age) { return static_cast<float>(1.0 + age); }
+float TouchFeedback::RingScale(double age) {
+  return static_cast<float>(1.0 + age);
+}
 
 float TouchFeedback::RingAlpha(double age) {
   double alpha = 0;
@@ -113,7 +122,9 @@ int TouchFeedback::ShownRingCount() const {
   return count;
 }
 
-Engine::Button* TouchFeedback::pressedButton() const { return _pressedButton.get(); }
+Engine::Button* TouchFeedback::pressedButton() const {
+  return _pressedButton.get();
+}
 
 void TouchFeedback::Update() {
   if (_instance != this) return;
@@ -148,7 +159,8 @@ void TouchFeedback::PressButton(Engine::Button* button) {
   _transPressed = target;
   _pressedButton = button;
   _vecOriginalScale = target->rectTransform().localScale();
-  StartScaling(target, {_vecOriginalScale.x * PRESS_SCALE, _vecOriginalScale.y * PRESS_SCALE, _vecOriginalScale.z});
+  StartScaling(target,
+               {_vecOriginalScale.x * PRESS_SCALE, _vecOriginalScale.y * PRESS_SCALE, _vecOriginalScale.z});
 }
 
 void TouchFeedback::ReleaseButton() {
@@ -179,7 +191,8 @@ void TouchFeedback::UpdateScaling() {
     FinishScaling();
     return;
   }
-  scaling->rectTransform().SetLocalScale(Lerp(_vecScaleFrom, _vecScaleTo, static_cast<float>(std::max(t, 0.0))));
+  scaling->rectTransform().SetLocalScale(
+      Lerp(_vecScaleFrom, _vecScaleTo, static_cast<float>(std::max(t, 0.0))));
 }
 
 void TouchFeedback::ShowRing(Engine::Vector2 screen) {

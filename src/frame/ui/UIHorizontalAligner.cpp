@@ -18,8 +18,10 @@ void Place(Engine::RectTransform& rect, float x) {
 }  // namespace
 
 void UIHorizontalAligner::Awake() {
-  if (Engine::GameObject* child = gameObject()->FindChild("image")) _image = child->GetComponent<Engine::Image>();
-  if (Engine::GameObject* child = gameObject()->FindChild("text")) _text = child->GetComponent<Engine::Text>();
+  if (Engine::GameObject* child = gameObject()->FindChild("image"))
+    _image = child->GetComponent<Engine::Image>();
+  if (Engine::GameObject* child = gameObject()->FindChild("text"))
+    _text = child->GetComponent<Engine::Text>();
   Hide();
 }
 
@@ -30,7 +32,8 @@ void UIHorizontalAligner::SetTargets(Engine::Image* image, Engine::Text* text) {
 }
 
 void UIHorizontalAligner::Hide() {
-  for (Engine::Component* target : {static_cast<Engine::Component*>(_image.get()), static_cast<Engine::Component*>(_text.get())}) {
+  for (Engine::Component* target :
+       {static_cast<Engine::Component*>(_image.get()), static_cast<Engine::Component*>(_text.get())}) {
     if (!target) continue;
     Engine::RectTransform& rect = target->rectTransform();
     rect.SetPivot({0.5f, 0.5f});

@@ -14,9 +14,9 @@ TEST_F(SoundTest, EffectsOverlapAndOneNameStartsAtMostOncePerFrame) {
     int voicesAfter;  // 1 s clips: every voice started so far still sounds
   };
   const Step steps[] = {
-      {{"tf_collect", "tf_collect", nullptr}, 1},     // twice in one frame: once
-      {{"tf_collect", nullptr, nullptr}, 2},          // the next frame: again, over the first
-      {{"tf_error", "menu_select", "tf_error"}, 4},   // other names overlap freely
+      {{"tf_collect", "tf_collect", nullptr}, 1},    // twice in one frame: once
+      {{"tf_collect", nullptr, nullptr}, 2},         // the next frame: again, over the first
+      {{"tf_error", "menu_select", "tf_error"}, 4},  // other names overlap freely
       {{"tf_collect", "tf_error", "menu_select"}, 7},
   };
   for (const Step& step : steps) {

@@ -112,7 +112,9 @@ struct SoundTest : ::testing::Test {
     sound->ParseSoundInfo();
     return *sound;
   }
-  WLBGMPlayerFadeInOut& Music(WLSound& sound) { return static_cast<WLBGMPlayerFadeInOut&>(*sound.bgmPlayer()); }
+  WLBGMPlayerFadeInOut& Music(WLSound& sound) {
+    return static_cast<WLBGMPlayerFadeInOut&>(*sound.bgmPlayer());
+  }
   void Frames(int n) { app->RunFrames(n); }
   int Voices() { return WLSound::Device().mixer().ActiveVoiceCount(); }
 

@@ -40,8 +40,9 @@ TEST_F(TouchFeedbackTest, RingsGrowAndFadeByAgeAndAreHiddenAfterOneSecond) {
     double age;
     float scale, alpha;
   };
-  const Case cases[] = {{0, 1, 0}, {0.0667 / 2, 1.03335f, 0.35f}, {0.1, 1.1f, 0.6273f}, {0.25, 1.25f, 0.3f},
-                        {0.4583, 1.4583f, 0.15f}, {0.7, 1.7f, 0}, {0.99, 1.99f, 0}};
+  const Case cases[] = {{0, 1, 0},           {0.0667 / 2, 1.03335f, 0.35f}, {0.1, 1.1f, 0.6273f},
+                        {0.25, 1.25f, 0.3f}, {0.4583, 1.4583f, 0.15f},      {0.7, 1.7f, 0},
+                        {0.99, 1.99f, 0}};
   for (const Case& c : cases) {
     EXPECT_NEAR(TouchFeedback::RingScale(c.age), c.scale, 1e-3) << c.age;
     EXPECT_NEAR(TouchFeedback::RingAlpha(c.age), c.alpha, 1e-3) << c.age;

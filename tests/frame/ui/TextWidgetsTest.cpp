@@ -105,7 +105,7 @@ TEST_F(WidgetTest, TitlePicturesTakeTheSlotOfTheirLanguage) {
     manager->_titleTapToStarts.push_back(sprite);
   }
   const std::pair<E_LanguageIndex, int> cases[] = {
-      {E_LanguageIndex::ENG, 0},     {E_LanguageIndex::KOR, 1}, {E_LanguageIndex::JP, 2},
+      {E_LanguageIndex::ENG, 0},     {E_LanguageIndex::KOR, 1},     {E_LanguageIndex::JP, 2},
       {E_LanguageIndex::ZH_HANS, 3}, {E_LanguageIndex::ZH_HANT, 4}, {E_LanguageIndex::VN, 0},
       {E_LanguageIndex::RU, 0},      {E_LanguageIndex::TR, 0},
   };

@@ -68,7 +68,7 @@ class PackFixture : public ::testing::Test {
           R"({"name":"PopupPause","children":[{"name":"_btnClose","components":[{"type":"Image","sprite":{"sprite":"btn_close"}}]}]})");
     Write(res / "popups" / "PopupGameClear.prefab",
           R"({"name":"PopupGameClear","components":[{"type":"Image","sprite":{"sprite":"btn_ok"}},)"
-          R"({"type":"Spawner","template":{"prefab":"PopupPause"}}]})");
+          R"({"type":"CanvasGroup","template":{"prefab":"PopupPause"}}]})");
     Write(res / "popups" / "tf_collect.ogg", "OggS fake sound");
     fs::path stage = res / "hidestage_7";
     Write(stage / "HideStage_7.asset",
