@@ -83,6 +83,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.scene)) return std::nullopt;
     } else if (flag == "--quiet") {
       cl.quiet = true;
+    } else if (flag == "--window") {
+      cl.window = true;
     } else if (flag == "--help" || flag == "-h") {
       cl.help = true;
     } else if (flag == "--help-script") {
@@ -92,6 +94,7 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       return std::nullopt;
     }
   }
+  if (cl.window) cl.headless = false;
   return cl;
 }
 
@@ -116,6 +119,8 @@ std::string CommandLineHelp() {
       "  --scene NAME      start in scene NAME: 01_Title or 02_Lobby after the content loads, or\n"
       "                    a scene of --prefabs\n"
       "  --quiet           log to the log file only\n"
+      "  --window          run a script or autoplay in a window with the real clock and the sound\n"
+      "                    device (a capture of the sound: SDL_AUDIODRIVER=disk)\n"
       "  --help-script     list the automation script commands\n";
 }
 

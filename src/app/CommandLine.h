@@ -11,6 +11,7 @@ namespace WenloSoft::App {
 
 struct CommandLine {
   bool headless = false;        // no window, no sound device, manual clock
+  bool window = false;          // --window: a window even for a script or autoplay
   std::string scriptPath;       // --script FILE: run an automation script (headless)
   std::optional<uint64_t> seed; // --seed N: every random draw repeatable
   std::string dataDir;          // --data DIR: packaged-data folder

@@ -244,7 +244,12 @@ bool RunFramesUntil(Engine::Application& app, const std::function<bool()>& done,
   for (long long i = 0; i < maxFrames; ++i) {
     if (done()) return true;
     if (app.quitRequested()) return false;
+    // Under the real clock (a script in a window) frames keep the target rate (60 when the game
+    // set none), so a frame budget means time as it does headless.
+    const double frameStart = app.GetClock().Now();
     app.Tick();
+    const int fps = app.GetTime().targetFrameRate() > 0 ? app.GetTime().targetFrameRate() : 60;
+    if (!app.GetClock().IsManual()) app.GetClock().SleepUntil(frameStart + 1.0 / fps);
   }
   return done();
 }

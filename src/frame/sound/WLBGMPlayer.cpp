@@ -2,9 +2,13 @@
 
 #include <set>
 
+#include <fmt/format.h>
+
 #include "data/GameConfig.h"
 #include "frame/WLDebug.h"
 #include "frame/sound/SoundClipSource.h"
+#include "frame/sound/WLSound.h"
+#include "platform/audio/AudioDevice.h"
 
 namespace WenloSoft {
 
@@ -19,6 +23,11 @@ void WarnUnknownTrack(const std::string& name) {
   if (warned.insert(name).second) WLDebug::LogWarning("Sound: no music track \"" + name + "\" in SoundInfo");
 }
 }  // namespace
+
+void WLBGMPlayer::LogStart(const std::string& name) const {
+  WLDebug::Log(fmt::format("Sound: music \"{}\" starts at output frame {}", name,
+                           WLSound::Device().mixer().playedFrames()));
+}
 
 void WLBGMPlayer::Awake() {
   CreateOutput(true, 0.0f);
@@ -94,7 +103,10 @@ void WLBGMPlayer::PlaySound(BGMItem& bgmItem_) {
   if (!audioSource) return;
   audioSource->Stop();
   audioSource->SetClip(bgmItem_.audioClip);
-  if (!audioSource->mute() && bgmItem_.audioClip) audioSource->Play();
+  if (!audioSource->mute() && bgmItem_.audioClip) {
+    audioSource->Play();
+    LogStart(nowBGMName);
+  }
 }
 
 // --- cross-fading player ---
@@ -153,6 +165,7 @@ Engine::Routine WLBGMPlayerFadeInOut::FadeIn() {
   _bAudioClipFading = true;
   audioSource->SetVolume(0.0f);
   audioSource->Play();
+  LogStart(nowBGMName);
   while (true) {
     const float step = static_cast<float>(_volume * tick / config.bgmFadeInTime);
     // A step of nothing (a zero target, or fade settings of 0) would never arrive: land now.

@@ -50,6 +50,8 @@ class WLBGMPlayer : public WLSoundPlayerBase {
 
  protected:
   void Awake() override;
+  // One line per start, with where the start lies in the output stream.
+  void LogStart(const std::string& name) const;
 };
 
 class WLBGMPlayerFadeInOut : public WLBGMPlayer {

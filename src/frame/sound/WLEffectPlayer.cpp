@@ -2,8 +2,12 @@
 
 #include <set>
 
+#include <fmt/format.h>
+
 #include "frame/WLDebug.h"
 #include "frame/sound/SoundClipSource.h"
+#include "frame/sound/WLSound.h"
+#include "platform/audio/AudioDevice.h"
 #include "platform/core/Application.h"
 #include "platform/json/Json.h"
 
@@ -106,6 +110,8 @@ void WLEffectPlayer::PlaySound(EffectItem& item) {
   // isPlaying holds until the frame ends (playFrame), so a second start in the same frame is
   // refused and the next frame's is not.
   audioSource->PlayOneShot(clip->second);
+  WLDebug::Log(fmt::format("Sound: effect \"{}\" starts at output frame {}", item.name,
+                           WLSound::Device().mixer().playedFrames()));
 }
 
 }  // namespace WenloSoft

@@ -123,9 +123,15 @@ void AudioMixer::Reap() {
   std::erase_if(_streams, [](const std::weak_ptr<AudioStream>& s) { return s.expired(); });
 }
 
+int64_t AudioMixer::playedFrames() const {
+  std::lock_guard lock(_mutex);
+  return static_cast<int64_t>(_playedFrames);
+}
+
 void AudioMixer::Advance(double outputFrames) {
   if (!(outputFrames > 0.0)) return;
   std::lock_guard lock(_mutex);
+  _playedFrames += outputFrames;
   for (auto& v : _voices) {
     if (v.paused) continue;
     if (!Step(v, outputFrames * v.clip->frequency() / _outputRate)) v.clip = nullptr;
@@ -185,6 +191,7 @@ void AudioMixer::Render(float* out, int frames) {
   if (!out || frames <= 0) return;
   std::fill(out, out + static_cast<size_t>(frames) * 2, 0.0f);
   std::lock_guard lock(_mutex);
+  _playedFrames += frames;
   for (auto& v : _voices)
     if (!v.paused) MixVoice(v, out, frames);
   for (auto& weak : _streams)

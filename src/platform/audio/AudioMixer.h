@@ -56,6 +56,9 @@ class AudioMixer {
   void Advance(double outputFrames);
   // Mixes frames of stereo float into out (overwritten), moving positions as Advance does.
   void Render(float* out, int frames);
+  // Output frames produced (rendered or advanced) so far: where a sound started now is heard in
+  // the device's stream (a capture of the disk driver is indexed by it).
+  int64_t playedFrames() const;
 
  private:
   struct Voice {
@@ -82,6 +85,7 @@ class AudioMixer {
   std::vector<Voice> _voices;
   std::vector<std::weak_ptr<AudioStream>> _streams;
   double _streamCarry = 0.0;  // fractional frames not yet taken from streams by Advance
+  double _playedFrames = 0.0;
 };
 
 }  // namespace Engine
