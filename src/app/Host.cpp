@@ -117,9 +117,9 @@ bool Host::StartFirstScene() {
   if (_commandLine.scene.empty()) {
     // The game: the content chain's data steps, then the stage of the chosen level (or of the
     // player's own progress).
-    StageAutomation::DirectStart(_commandLine.level, [](bool ok, const std::string& message) {
+    StageAutomation::DirectStart(_commandLine.level, [this](bool ok, const std::string& message) {
       if (!ok) {
-        std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+        StopWithReason("the game cannot start: " + message);
         return;
       }
       // The archives are open and the options read: the sound information and the first track.
@@ -133,9 +133,9 @@ bool Host::StartFirstScene() {
                                          first == SceneChangeManager::SceneName(E_Scene::Lobby))) {
     // The game's own title or lobby: the content chain, then the scene change to it.
     E_Scene scene = first == SceneChangeManager::SceneName(E_Scene::Title) ? E_Scene::Title : E_Scene::Lobby;
-    StageAutomation::DirectStartScene(scene, [](bool ok, const std::string& message) {
+    StageAutomation::DirectStartScene(scene, [this](bool ok, const std::string& message) {
       if (!ok) {
-        std::fprintf(stderr, "tuffle: the game cannot start: %s\n", message.c_str());
+        StopWithReason("the game cannot start: " + message);
         return;
       }
       WLSound::StartAtBoot();
@@ -161,6 +161,10 @@ void Host::ContinueAfterClears() {
   // Until the lobby exists, a cleared stage goes on to the next one after a few seconds of the
   // coloured picture (the clear saved the record, so the next start opens the next level).
   _continueListener = _app->AddFrameStartListener([this](double) {
+    if (StageAutomation::State() == StageAutomation::StageState::Failed) {
+      StopWithReason("the stage cannot be played: " + StageAutomation::SetupError());
+      return;
+    }
     if (_startingNext || StageAutomation::State() != StageAutomation::StageState::Cleared) {
       _clearedSince = -1;
       return;
@@ -177,7 +181,23 @@ int Host::RunLoop() {
   // In a window the real clock paces frames to the target rate; headless runs go as fast as
   // they can under the manual clock. Both end when the game (or the window) asks to quit.
   _app->Run();
-  return 0;
+  return _exitCode;
+}
+
+void Host::StopWithReason(const std::string& reason) {
+  if (_stopping) return;
+  _stopping = true;
+  _exitCode = 1;
+  std::fprintf(stderr, "tuffle: %s\n", reason.c_str());
+  Engine::Log::Error(reason);
+  if (!_commandLine.scriptPath.empty() || _commandLine.autoplayStages > 0) return;
+  if (_backends && _backends->hasWindow()) {
+    // A window left black or white says nothing: the reason is shown, and the game ends when
+    // the player has read it.
+    Engine::Device::Dialog().Show("Tuffle", "The game cannot go on.\n\n" + reason, "Quit", [this] { _app->Quit(); });
+    return;
+  }
+  _app->Quit();
 }
 
 int Host::Run() {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 
 #include "Backends.h"
 #include "CommandLine.h"
@@ -28,6 +29,10 @@ class Host {
   int RunScript();
   int RunLoop();
   void ContinueAfterClears();
+  // The game cannot go on (no packaged data, a stage that cannot be played): the reason goes
+  // to stderr and the log, and the run ends with exit code 1 — in a window after the player
+  // has read it in a message box. Scripts and autoplay report failures themselves.
+  void StopWithReason(const std::string& reason);
 
   CommandLine _commandLine;
   std::unique_ptr<Engine::Application> _app;
@@ -36,6 +41,8 @@ class Host {
   int _continueListener = 0;
   double _clearedSince = -1;
   bool _startingNext = false;
+  bool _stopping = false;
+  int _exitCode = 0;
 };
 
 }  // namespace WenloSoft::App

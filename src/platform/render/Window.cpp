@@ -4,6 +4,8 @@
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
 
 #include "platform/core/Log.h"
@@ -19,6 +21,26 @@ bool HasDisplayHint() {
   return (display && *display) || (wayland && *wayland);
 }
 }  // namespace
+
+ScreenBox FitWindow(int width, int height, const ScreenBox& usable, const WindowFrame& frame) {
+  const int availableWidth = usable.width - frame.left - frame.right;
+  const int availableHeight = usable.height - frame.top - frame.bottom;
+  if (width <= 0 || height <= 0 || availableWidth <= 0 || availableHeight <= 0)
+    return {usable.x, usable.y, width, height};
+  if (width > availableWidth || height > availableHeight) {
+    // Whole-number arithmetic: the limiting side takes the whole room exactly.
+    const int64_t w = width, h = height;
+    if (w * availableHeight > h * availableWidth) {
+      height = static_cast<int>(std::max<int64_t>(1, h * availableWidth / w));
+      width = availableWidth;
+    } else {
+      width = static_cast<int>(std::max<int64_t>(1, w * availableHeight / h));
+      height = availableHeight;
+    }
+  }
+  return {usable.x + frame.left + (availableWidth - width) / 2, usable.y + frame.top + (availableHeight - height) / 2,
+          width, height};
+}
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   // Without any display SDL would still pick its offscreen driver; a visible window then shows
@@ -48,19 +70,41 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
 
-  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI;
-  flags |= config.hidden ? SDL_WINDOW_HIDDEN : (SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+  // A visible window is made hidden, fitted into the display once its frame is known, then
+  // shown: it never appears off the screen first.
+  Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN;
+  if (!config.hidden) flags |= SDL_WINDOW_RESIZABLE;
   if (config.fullscreen && !config.hidden) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
-  const int width = config.width > 0 ? config.width : 1280;
-  const int height = config.height > 0 ? config.height : 720;
-  window->_window = SDL_CreateWindow(config.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                     width, height, flags);
+  int width = config.width > 0 ? config.width : 1280;
+  int height = config.height > 0 ? config.height : 720;
+  SDL_Rect usable{};
+  const bool haveBounds = !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  ScreenBox place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
+  if (haveBounds) place = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
+  window->_window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!window->_window) {
     Log::Warning(fmt::format("Window: cannot open a {}x{} GL window: {}; running headless", width, height,
                              SDL_GetError()));
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return nullptr;
   }
+  if (haveBounds) {
+    // The frame is known once the window exists (none without a window manager).
+    WindowFrame frame;
+    if (SDL_GetWindowBordersSize(window->_window, &frame.top, &frame.left, &frame.bottom, &frame.right) != 0)
+      frame = {};
+    const ScreenBox fitted = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h}, frame);
+    if (fitted.width != width || fitted.height != height)
+      Log::Info(fmt::format("Window: {}x{} does not fit the display's usable {}x{}; opened at {}x{}", width, height,
+                            usable.w, usable.h, fitted.width, fitted.height));
+    if (!(fitted == place)) {
+      SDL_SetWindowSize(window->_window, fitted.width, fitted.height);
+      SDL_SetWindowPosition(window->_window, fitted.x, fitted.y);
+    }
+    width = fitted.width;
+    height = fitted.height;
+  }
+  if (!config.hidden) SDL_ShowWindow(window->_window);
   window->_fullscreen = (flags & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
   window->_context = SDL_GL_CreateContext(window->_window);
   if (!window->_context) {

@@ -1,6 +1,9 @@
 // The game window (SDL2) with its OpenGL 3.3 core context (through libepoxy, under GLX or EGL).
 // Implements:
 //   - a resizable, high-DPI aware window, 1280×720 by default; F11 toggles fullscreen;
+//   - a window asked larger than the display's usable area (without panels and docks, with
+//     room for the window's frame) is made smaller, keeping its shape, and centred in it, so
+//     that all of it and its buttons can be reached;
 //   - 8-bit RGBA, 3.3 core context; vsync where the driver gives it, else a 60 fps pacer;
 //   - the screen saver held off while the window lives;
 //   - focus lost/gained, minimised/restored, resized and quit reported as WindowEvents, and every
@@ -31,6 +34,28 @@ struct WindowConfig {
   bool hidden = false;  // an offscreen context: no window shown, nothing swapped to a screen
   int targetFps = 60;   // the pacer's rate when vsync is not available
 };
+
+// A screen rectangle in whole pixels (the display's usable bounds, a window's placement).
+struct ScreenBox {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+  bool operator==(const ScreenBox&) const = default;
+};
+
+// The frame the window manager draws round a window's content.
+struct WindowFrame {
+  int top = 0;
+  int left = 0;
+  int bottom = 0;
+  int right = 0;
+};
+
+// Where a window whose content is width × height goes in the usable area: unchanged and
+// centred when it fits with its frame, else scaled down (shape kept, whole pixels, at least 1)
+// to the largest size that fits and centred. Usable bounds without area leave the size alone.
+ScreenBox FitWindow(int width, int height, const ScreenBox& usable, const WindowFrame& frame = {});
 
 enum class WindowEventKind { FocusLost, FocusGained, Minimized, Restored, Resized, QuitRequested };
 

@@ -98,3 +98,36 @@ TEST(WindowTest, ReportsWindowEventsAndForwardsRawEvents) {
 
 }  // namespace
 }  // namespace Engine
+
+namespace Engine {
+namespace {
+
+TEST(FitWindow, AWindowLargerThanTheDisplayShrinksToItKeepingItsShape) {
+  const ScreenBox usable{0, 28, 1600, 972};  // a 1600 x 1000 display under a 28-pixel panel
+  const struct {
+    int width, height;
+    WindowFrame frame;
+    ScreenBox expected;
+  } cases[] = {
+      {1280, 720, {}, {160, 154, 1280, 720}},                     // fits: centred, unchanged
+      {3840, 2160, {}, {0, 64, 1600, 900}},                       // too wide: the width decides
+      {1000, 2000, {}, {557, 28, 486, 972}},                      // too tall: the height decides
+      {3840, 2160, {30, 2, 2, 2}, {2, 79, 1596, 897}},            // room kept for the frame
+      {1600, 972, {30, 0, 0, 0}, {25, 58, 1550, 942}},            // fits alone, not with its frame
+  };
+  for (const auto& c : cases) {
+    const ScreenBox got = FitWindow(c.width, c.height, usable, c.frame);
+    EXPECT_EQ(got, c.expected) << c.width << "x" << c.height << " -> " << got.x << "," << got.y << " " << got.width
+                               << "x" << got.height;
+    // Whole window, frame included, inside the usable area.
+    EXPECT_GE(got.x - c.frame.left, usable.x);
+    EXPECT_GE(got.y - c.frame.top, usable.y);
+    EXPECT_LE(got.x + got.width + c.frame.right, usable.x + usable.width);
+    EXPECT_LE(got.y + got.height + c.frame.bottom, usable.y + usable.height);
+  }
+  // Bounds without area (no display information) leave the size alone.
+  EXPECT_EQ(FitWindow(3840, 2160, {0, 0, 0, 0}).width, 3840);
+}
+
+}  // namespace
+}  // namespace Engine
