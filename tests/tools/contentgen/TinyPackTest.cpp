@@ -4,8 +4,11 @@
 // grey with every thing in it, sprites that lie on identical pixels of it, pieces clear of the
 // stage screen's buttons and bar, no two pieces one drawing,
 // difficulty that shows in measured size and contrast). Also the sound configuration.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <spawn.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,13 +19,13 @@
 
 #include <fmt/format.h>
 
+#include "contentgen/ClipFilter.h"
 #include "contentgen/Files.h"
 #include "contentgen/Generator.h"
 #include "contentgen/Image.h"
 #include "contentgen/Scene.h"
 #include "contentgen/StageScreen.h"
 #include "contentgen/StageWriter.h"
-#include "contentgen/ClipFilter.h"
 #include "contentgen/Tables.h"
 
 namespace fs = std::filesystem;
@@ -33,26 +36,56 @@ namespace {
 
 using Engine::Json::Value;
 
-std::string StageScreenPath() { return std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/ingame/03_Ingame.prefab"; }
+std::string StageScreenPath() {
+  return std::string(TUFFLE_SOURCE_DIR) + "/content/Resource/ingame/03_Ingame.prefab";
+}
 
-bool HaveArt() { return fs::is_directory("/usr/share/openclipart/svg") || fs::is_directory("/usr/share/openclipart/png"); }
+bool HaveArt() {
+  return fs::is_directory("/usr/share/openclipart/svg") || fs::is_directory("/usr/share/openclipart/png");
+}
+
+// A name for this test binary's build: the pack it generates changes only when the binary does.
+std::string BinaryStamp() {
+  struct stat st {};
+  if (::stat("/proc/self/exe", &st) != 0) return std::to_string(static_cast<long>(::getpid()));
+  return fmt::format("{}-{}", static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec,
+                     static_cast<long long>(st.st_size));
+}
 
 class TinyPack : public ::testing::Test {
  protected:
-  // One pack per test process (ctest runs the cases as separate processes, side by side).
+  // ctest runs the cases as separate processes, side by side: the first to take the lock
+  // generates the pack into the build folder and the others read it, so one test run pays for
+  // one generation (the job-count comparison makes its own second one).
   static void SetUpTestSuite() {
     if (!HaveArt()) return;
-    base_ = fmt::format("{}/contentgen_tiny_{}", ::testing::TempDir(), static_cast<long>(::getpid()));
-    fs::remove_all(base_);
-    // Own tables, so the test does not move when the demo tables do.
-    ASSERT_TRUE(WriteTables(SynthesizeTables(3, 4, 7), base_ + "/tables"));
-    std::string error;
-    ok_ = Build(base_ + "/run0", 1, &error);
-    ASSERT_TRUE(ok_) << error;
-  }
-  static void TearDownTestSuite() {
-    std::error_code ec;
-    if (!base_.empty()) fs::remove_all(base_, ec);
+    base_ = fmt::format("{}/test-cache/contentgen_tiny_{}", TUFFLE_BINARY_DIR, BinaryStamp());
+    fs::create_directories(base_ + ".d");
+    int lock = ::open((base_ + ".d/lock").c_str(), O_CREAT | O_RDWR | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0) << "cannot open the pack's lock";
+    ::flock(lock, LOCK_EX);
+    if (!fs::exists(base_ + ".d/done")) {
+      // Packs of earlier builds of this binary are of no further use.
+      std::error_code ec;
+      fs::path cache = fs::path(base_).parent_path();
+      for (const auto& e : fs::directory_iterator(cache, ec)) {
+        std::string name = e.path().filename().string();
+        if (name.rfind("contentgen_tiny_", 0) == 0 && e.path() != fs::path(base_) &&
+            e.path() != fs::path(base_ + ".d"))
+          fs::remove_all(e.path(), ec);
+      }
+      fs::remove_all(base_);
+      // Own tables, so the test does not move when the demo tables do.
+      ok_ = WriteTables(SynthesizeTables(3, 4, 7), base_ + "/tables");
+      std::string error;
+      if (ok_) ok_ = Build(base_ + "/run0", 1, &error);
+      if (ok_)
+        std::ofstream(base_ + ".d/done") << "ok\n";
+      else
+        ADD_FAILURE() << "the tiny pack was not generated: " << error;
+    }
+    ::flock(lock, LOCK_UN);
+    ::close(lock);
   }
   static bool Build(const std::string& out, int jobs, std::string* error) {
     GenerateOptions o;
@@ -84,14 +117,18 @@ class TinyPack : public ::testing::Test {
 std::map<std::string, std::string> TreeOf(const std::string& root) {
   std::map<std::string, std::string> files;
   for (const auto& e : fs::recursive_directory_iterator(root))
-    if (e.is_regular_file()) files[fs::relative(e.path(), root).string()] = ReadText(e.path().string()).value_or("");
+    if (e.is_regular_file())
+      files[fs::relative(e.path(), root).string()] = ReadText(e.path().string()).value_or("");
   return files;
 }
 
 TEST_F(TinyPack, TwoRunsWithDifferentJobCountsGiveIdenticalTrees) {
   std::string error;
-  ASSERT_TRUE(Build(base_ + "/run1", 3, &error)) << error;
-  auto a = TreeOf(base_ + "/run0"), b = TreeOf(base_ + "/run1");
+  std::string second = fmt::format("{}/run1-{}", base_, static_cast<long>(::getpid()));
+  ASSERT_TRUE(Build(second, 3, &error)) << error;
+  auto a = TreeOf(base_ + "/run0"), b = TreeOf(second);
+  std::error_code ec;
+  fs::remove_all(second, ec);
   ASSERT_EQ(a.size(), b.size());
   for (const auto& [path, bytes] : a) {
     auto it = b.find(path);
@@ -106,17 +143,21 @@ TEST_F(TinyPack, EveryPartOfThePackIsThere) {
   ASSERT_TRUE(tables) << err;
   ContentPlan plan = PlanFrom(*tables);
   for (const auto& ep : plan.episodes) {
-    EXPECT_TRUE(fs::exists(fmt::format("{}/Resource/lobbyitem_{}/lobby_ep_{}.sheet.json", Root(), ep.id, ep.id)));
+    EXPECT_TRUE(
+        fs::exists(fmt::format("{}/Resource/lobbyitem_{}/lobby_ep_{}.sheet.json", Root(), ep.id, ep.id)));
     if (ep.comingSoon) continue;
     EXPECT_TRUE(fs::exists(Root() + "/Wallpaper/" + ep.wallpaper + ".png")) << ep.wallpaper;
     EXPECT_GT(fs::file_size(Root() + "/Memory/" + ep.introMovie + ".mp4"), 1000u) << ep.introMovie;
   }
-  for (const char* extra : {"wp_dlc_001", "wp_dlc_002", "wp_dlc_003"}) EXPECT_TRUE(fs::exists(Root() + "/Wallpaper/" + extra + ".png"));
-  for (const char* set : {"gallery/GalleryImages", "memory/MemoryImages", "memory/MemoryPreviewImages",
-                          "musicimages/MusicImages", "wallpaperimages/WallpaperImages", "title/TitlePictures"})
+  for (const char* extra : {"wp_dlc_001", "wp_dlc_002", "wp_dlc_003"})
+    EXPECT_TRUE(fs::exists(Root() + "/Wallpaper/" + extra + ".png"));
+  for (const char* set :
+       {"gallery/GalleryImages", "memory/MemoryImages", "memory/MemoryPreviewImages",
+        "musicimages/MusicImages", "wallpaperimages/WallpaperImages", "title/TitlePictures"})
     EXPECT_TRUE(Json(Root() + "/Resource/" + set + ".asset").is_object()) << set;
   EXPECT_TRUE(fs::exists(Root() + "/Packaged/TouchFeedback/touch.png"));
-  EXPECT_EQ(Json(Root() + "/Resource/gallery/GalleryImages.asset")["sprites"].size(), plan.stageFirstPicture.size());
+  EXPECT_EQ(Json(Root() + "/Resource/gallery/GalleryImages.asset")["sprites"].size(),
+            plan.stageFirstPicture.size());
 }
 
 TEST_F(TinyPack, SoundInfoNamesEveryEffectAndTrackWithTheirClips) {
@@ -130,7 +171,8 @@ TEST_F(TinyPack, SoundInfoNamesEveryEffectAndTrackWithTheirClips) {
     if (entry["type"] == "BGM") {
       for (const auto& name : entry["indexList"]) {
         bool found = false;
-        for (int k = 1; k <= 7; ++k) found |= fs::exists(fmt::format("{}/Resource/bgm_{}/{}.ogg", Root(), k, name.get<std::string>()));
+        for (int k = 1; k <= 7; ++k)
+          found |= fs::exists(fmt::format("{}/Resource/bgm_{}/{}.ogg", Root(), k, name.get<std::string>()));
         EXPECT_TRUE(found) << name;
         ++bgm;
       }
@@ -140,12 +182,14 @@ TEST_F(TinyPack, SoundInfoNamesEveryEffectAndTrackWithTheirClips) {
       auto e = Engine::Json::Parse(text.get<std::string>());
       ASSERT_TRUE(e && (*e)["Name"].is_string() && (*e)["Index"].is_array()) << text;
       effects.insert((*e)["Name"].get<std::string>());
-      for (const auto& clip : (*e)["Index"]) EXPECT_TRUE(fs::exists(Root() + "/Resource/sound/" + clip.get<std::string>() + ".ogg"));
+      for (const auto& clip : (*e)["Index"])
+        EXPECT_TRUE(fs::exists(Root() + "/Resource/sound/" + clip.get<std::string>() + ".ogg"));
     }
   }
   EXPECT_EQ(bgm, 7);
-  for (const char* n : {"menu_select", "tf_clear", "tf_get_wallpaper", "tf_btn_enter", "tf_btn_lock", "tf_menu_slide",
-                        "tf_move_theme", "tf_btn_title_enter", "tf_collect", "tf_error", "tf_hint"})
+  for (const char* n :
+       {"menu_select", "tf_clear", "tf_get_wallpaper", "tf_btn_enter", "tf_btn_lock", "tf_menu_slide",
+        "tf_move_theme", "tf_btn_title_enter", "tf_collect", "tf_error", "tf_hint"})
     EXPECT_TRUE(effects.count(n)) << n;
 }
 
@@ -163,7 +207,9 @@ int RunProgram(std::vector<std::string> args) {
 
 TEST_F(TinyPack, IntroVideosShowTheEpisodesPictures) {
   const std::string frame = base_ + "/frame.png";
-  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-y", "-ss", "1.2", "-i", Root() + "/Memory/movie_ep01.mp4", "-frames:v", "1", frame}), 0);
+  ASSERT_EQ(RunProgram({"ffmpeg", "-v", "error", "-y", "-ss", "1.2", "-i", Root() + "/Memory/movie_ep01.mp4",
+                        "-frames:v", "1", frame}),
+            0);
   Image img = ReadPng(frame);
   ASSERT_EQ(img.Width(), 320);
   ASSERT_EQ(img.Height(), 180);
@@ -186,7 +232,8 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
   ASSERT_TRUE(tables) << err;
   const ContentPlan plan = PlanFrom(*tables);
   ASSERT_FALSE(plan.pictures.empty());
-  auto screen = ReadStageScreenLayout(ReadText(StageScreenPath()).value_or(""), kStageWidth, kStageHeight, &err);
+  auto screen =
+      ReadStageScreenLayout(ReadText(StageScreenPath()).value_or(""), kStageWidth, kStageHeight, &err);
   ASSERT_TRUE(screen) << err;
   double sumArea[3] = {0, 0, 0}, sumContrast[3] = {0, 0, 0};
   int count[3] = {0, 0, 0};
@@ -199,7 +246,8 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
     EXPECT_EQ(asset["spriteList"]["spriteSheet"], fmt::format("HideStage_{}_sprites", map));
     Value sheet = Json(dir + "_sprites.sheet.json");
     std::map<std::string, Rect> sprites;
-    for (const auto& s : sheet["sprites"]) sprites[s["name"].get<std::string>()] = {s["x"], s["y"], s["w"], s["h"]};
+    for (const auto& s : sheet["sprites"])
+      sprites[s["name"].get<std::string>()] = {s["x"], s["y"], s["w"], s["h"]};
     Image tex = ReadPng(dir + "_sprites.png");
     Image colour = ReadPng(dir + "_color.png");
     ASSERT_TRUE(sprites.count(fmt::format("H_{}_o", ms)));
@@ -215,7 +263,9 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
     int worst = 0;
     for (int y = 0; y < kStageHeight; ++y)
       for (int x = 0; x < kStageWidth; ++x)
-        for (int sh : {0, 8, 16}) worst = std::max(worst, std::abs(int((plain.At(x, y) >> sh) & 255) - int((plainGrey.At(x, y) >> sh) & 255)));
+        for (int sh : {0, 8, 16})
+          worst = std::max(
+              worst, std::abs(int((plain.At(x, y) >> sh) & 255) - int((plainGrey.At(x, y) >> sh) & 255)));
     EXPECT_LE(worst, 1) << "the plain picture differs from the coloured one in grey";
     std::vector<Piece> pieces;
     std::vector<LookSignature> looks;
@@ -232,8 +282,11 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
         ASSERT_TRUE(sprites.count(p.name + "_a")) << p.name << "_a";
         EXPECT_EQ(sprites[p.name].w, p.rect.w) << p.name;
         EXPECT_EQ(sprites[p.name].h, p.rect.h) << p.name;
-        EXPECT_TRUE(p.rect.x >= 0 && p.rect.y >= 0 && p.rect.Right() <= kStageWidth && p.rect.Bottom() <= kStageHeight) << p.name;
-        EXPECT_TRUE(screen->Allows(p.rect)) << p.name << " lies under a button or the bar, or outside what a screen shows";
+        EXPECT_TRUE(p.rect.x >= 0 && p.rect.y >= 0 && p.rect.Right() <= kStageWidth &&
+                    p.rect.Bottom() <= kStageHeight)
+            << p.name;
+        EXPECT_TRUE(screen->Allows(p.rect))
+            << p.name << " lies under a button or the bar, or outside what a screen shows";
         EXPECT_GE(std::min(p.rect.w, p.rect.h), kMinPieceSide) << p.name;
         // The sprite lies on identical pixels: drawn over the plain picture it changes nothing,
         // so a find leaves the thing in place.
@@ -248,7 +301,8 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
           }
         EXPECT_LE(changed, 1.5) << p.name << " changes the plain picture it is drawn over";
         p.contrast = PieceContrast(plain, sprite, p.rect.x, p.rect.y);
-        EXPECT_GE(p.contrast, LeastContrast(static_cast<PieceLevel>(lv))) << p.name << " would fail tuffle-pack check";
+        EXPECT_GE(p.contrast, LeastContrast(static_cast<PieceLevel>(lv)))
+            << p.name << " would fail tuffle-pack check";
         EXPECT_GT(p.area, kMinPieceSide * kMinPieceSide * 0.4) << p.name << " is hidden almost entirely";
         looks.push_back(SignatureOf(tex.Crop(sprites[p.name + "_a"])));
         pieces.push_back(p);
@@ -259,8 +313,10 @@ TEST_F(TinyPack, StagePicturesKeepTheirInvariants) {
     }
     for (size_t i = 0; i < pieces.size(); ++i)
       for (size_t j = i + 1; j < pieces.size(); ++j) {
-        EXPECT_FALSE(pieces[i].rect.Overlaps(pieces[j].rect)) << pieces[i].name << " overlaps " << pieces[j].name;
-        EXPECT_GE(LookDistance(looks[i], looks[j]), kSameLook) << pieces[i].name << " and " << pieces[j].name << " are one drawing";
+        EXPECT_FALSE(pieces[i].rect.Overlaps(pieces[j].rect))
+            << pieces[i].name << " overlaps " << pieces[j].name;
+        EXPECT_GE(LookDistance(looks[i], looks[j]), kSameLook)
+            << pieces[i].name << " and " << pieces[j].name << " are one drawing";
       }
   }
   // Difficulty is measured, not declared: easy pieces show the most, very hard ones the least
