@@ -237,7 +237,8 @@ void ReportGl(benchmark::State& state, Engine::Renderer& renderer) {
   const Engine::FrameStats stats = renderer.LastFrameStats();
   state.counters["drawCalls"] = stats.drawCalls;
   state.counters["quads"] = stats.quads;
-  state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 
 void BM_ClearFrameGl(benchmark::State& state) {
@@ -260,9 +261,10 @@ void BM_ClearFrameGl(benchmark::State& state) {
   ReportGl(state, *renderer);
   state.counters["splashes"] = static_cast<double>(manager->colorManager->batched_masks.size());
   state.counters["coveredAfter"] = g_coveredAfter;
-  state.counters["splashScale"] = manager->colorManager->batched_masks.empty()
-                                      ? 0.0
-                                      : manager->colorManager->batched_masks.front()->rectTransform().localScale().x;
+  state.counters["splashScale"] =
+      manager->colorManager->batched_masks.empty()
+          ? 0.0
+          : manager->colorManager->batched_masks.front()->rectTransform().localScale().x;
 }
 // 30: the splashes half a second into their growth; 120: two seconds; 300: grown to full.
 BENCHMARK(BM_ClearFrameGl)->Arg(30)->Arg(120)->Arg(300)->Unit(benchmark::kMillisecond)->UseRealTime();

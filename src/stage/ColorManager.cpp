@@ -211,11 +211,13 @@ float ColorManager::CoverRadius(int shape) {
   const auto& uv = sprite->frame.uv;
   // Fully revealed, the shader colours a pixel whole where its mask alpha reaches twice the
   // edge softness (the top of the edge's smoothstep).
-  const float softness = maskMaterial ? maskMaterial->GetFloat(Engine::Material::PropertyId("_Softness"), 0.08f) : 0.08f;
-  radius = MaskCoverRadius(*pixels, texture->width, texture->height, static_cast<int>(std::lround(uv.u0 * tw)),
-                           static_cast<int>(std::lround(uv.v0 * th)), static_cast<int>(std::lround(uv.u1 * tw)),
-                           static_cast<int>(std::lround(uv.v1 * th)),
-                           masks[static_cast<size_t>(shape)]->rectTransform().size(), 2 * softness);
+  const float softness =
+      maskMaterial ? maskMaterial->GetFloat(Engine::Material::PropertyId("_Softness"), 0.08f) : 0.08f;
+  radius =
+      MaskCoverRadius(*pixels, texture->width, texture->height, static_cast<int>(std::lround(uv.u0 * tw)),
+                      static_cast<int>(std::lround(uv.v0 * th)), static_cast<int>(std::lround(uv.u1 * tw)),
+                      static_cast<int>(std::lround(uv.v1 * th)),
+                      masks[static_cast<size_t>(shape)]->rectTransform().size(), 2 * softness);
   return radius;
 }
 
@@ -226,7 +228,8 @@ bool ColorManager::PictureCovered() {
   const Engine::Rect local = picture.rect();
   const Engine::Vector2 a = Engine::Canvas::LocalToScreen(picture, local.min());
   const Engine::Vector2 b = Engine::Canvas::LocalToScreen(picture, local.max());
-  const Engine::Rect screen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+  const Engine::Rect screen{std::min(a.x, b.x), std::min(a.y, b.y), std::fabs(b.x - a.x),
+                            std::fabs(b.y - a.y)};
   std::vector<CoverDisc> discs;
   discs.reserve(batched_masks.size());
   for (size_t i = 0; i < batched_masks.size() && i < _batchedShapes.size(); ++i) {
@@ -239,7 +242,8 @@ bool ColorManager::PictureCovered() {
     const auto& rect = splash->rectTransform();
     const Engine::Vector2 centre = rect.rect().center();
     const Engine::Vector2 at = Engine::Canvas::LocalToScreen(rect, centre);
-    const float perUnit = Engine::Vector2::Distance(Engine::Canvas::LocalToScreen(rect, centre + Engine::Vector2(1, 0)), at);
+    const float perUnit =
+        Engine::Vector2::Distance(Engine::Canvas::LocalToScreen(rect, centre + Engine::Vector2(1, 0)), at);
     discs.push_back({at, radius * perUnit});
   }
   return DiscsCoverRect(screen, discs);
@@ -259,6 +263,5 @@ void ColorManager::ShowColouredPicture() {
     if (splash)
       if (auto* image = splash->GetComponent<Engine::Image>()) image->SetEnabled(false);
 }
-
 
 }  // namespace WenloSoft

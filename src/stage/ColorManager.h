@@ -108,8 +108,8 @@ class ColorManager : public Engine::Component {
   bool PictureCovered();
   void ShowColouredPicture();
 
-  std::vector<int> _batchedShapes;   // the shape of each splash of batched_masks
-  std::vector<float> _coverRadius;   // per shape; below 0 until measured
+  std::vector<int> _batchedShapes;  // the shape of each splash of batched_masks
+  std::vector<float> _coverRadius;  // per shape; below 0 until measured
   Engine::GameObject* _colourPicture = nullptr;
   bool _finishing = false;
   bool _covered = false;

@@ -97,8 +97,8 @@ bool DiscsCoverRect(const Engine::Rect& rect, std::span<const CoverDisc> discs, 
   return true;
 }
 
-float MaskCoverRadius(std::span<const uint8_t> rgba, int textureWidth, int textureHeight, int x0, int y0, int x1,
-                      int y1, Engine::Vector2 element, float alphaThreshold) {
+float MaskCoverRadius(std::span<const uint8_t> rgba, int textureWidth, int textureHeight, int x0, int y0,
+                      int x1, int y1, Engine::Vector2 element, float alphaThreshold) {
   if (x0 > x1) std::swap(x0, x1);
   if (y0 > y1) std::swap(y0, y1);
   if (x0 < 0 || y0 < 0 || x1 > textureWidth || y1 > textureHeight || x1 <= x0 || y1 <= y0) return 0;
@@ -111,7 +111,8 @@ float MaskCoverRadius(std::span<const uint8_t> rgba, int textureWidth, int textu
   float nearest = std::min(element.x, element.y) / 2;  // nothing is drawn past the element's edge
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {
-      const size_t at = (static_cast<size_t>(y0 + y) * static_cast<size_t>(textureWidth) + static_cast<size_t>(x0 + x)) * 4;
+      const size_t at =
+          (static_cast<size_t>(y0 + y) * static_cast<size_t>(textureWidth) + static_cast<size_t>(x0 + x)) * 4;
       if (rgba[at + 3] >= threshold) continue;
       const float dx = ((static_cast<float>(x) + 0.5f) / static_cast<float>(w) - 0.5f) * element.x;
       const float dy = ((static_cast<float>(y) + 0.5f) / static_cast<float>(h) - 0.5f) * element.y;

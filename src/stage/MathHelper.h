@@ -71,7 +71,7 @@ bool DiscsCoverRect(const Engine::Rect& rect, std::span<const CoverDisc> discs, 
 // is below `alphaThreshold` (0..1), or to the element's edge, less a pixel. rgba: the shape's
 // texture, rows top first; (x0, y0, x1, y1): the shape's pixel rectangle in it; element: the
 // size the shape is drawn at. 0 when the pixels do not hold the rectangle.
-float MaskCoverRadius(std::span<const uint8_t> rgba, int textureWidth, int textureHeight, int x0, int y0, int x1,
-                      int y1, Engine::Vector2 element, float alphaThreshold);
+float MaskCoverRadius(std::span<const uint8_t> rgba, int textureWidth, int textureHeight, int x0, int y0,
+                      int x1, int y1, Engine::Vector2 element, float alphaThreshold);
 
 }  // namespace WenloSoft

@@ -8,9 +8,10 @@
 #include <map>
 #include <set>
 
+#include "StageFixture.h"
+#include "platform/render/DrawList.h"
 #include "platform/render/Material.h"
 #include "platform/scene/Canvas.h"
-#include "platform/render/DrawList.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/UiRenderer.h"
 #include "stage/CheckItem.h"
@@ -18,7 +19,6 @@
 #include "stage/HideIconItem.h"
 #include "stage/PieceItem.h"
 #include "stage/UIMaskTween.h"
-#include "StageFixture.h"
 
 namespace WenloSoft::Testing {
 namespace {
@@ -114,8 +114,8 @@ TEST_F(StageScene, EmptyMixClearsDuringSetUp) {
     }
     Frames(1);
   }
-  EXPECT_TRUE(shownFrames.empty()) << shownFrames.begin()->first << " showed in " << shownFrames.begin()->second
-                                   << " frames";
+  EXPECT_TRUE(shownFrames.empty()) << shownFrames.begin()->first << " showed in "
+                                   << shownFrames.begin()->second << " frames";
   EXPECT_EQ(tutorials, 0);
   EXPECT_EQ(Engine::Settings().GetInt("tutorial_normal", -1), 0);  // kept for a stage with pieces
   EXPECT_EQ(clearPopups, 1);
@@ -320,7 +320,7 @@ TEST_F(StageScene, TapsDuringTheSetUpAndTheTutorialCountForNothing) {
     Frames(1);
   }
   ASSERT_TRUE(m && m->isSetupDone());
-  Frames(2);  // the last tap's release, and the frame a miss would wait
+  Frames(2);                    // the last tap's release, and the frame a miss would wait
   EXPECT_GT(clicksInSetUp, 2);  // the taps reached the picture while the set-up ran
   const size_t marks = m->checkObejctPool.size();
   EXPECT_EQ(m->RemainWrongCount(), 3);
@@ -509,7 +509,8 @@ class DiscSplashResolver final : public Engine::AssetResolver {
     pixels->rgba.assign(64 * 64 * 4, 255);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x)
-        if (std::hypot(x + 0.5f - 32, y + 0.5f - 32) > 28) pixels->rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 0;
+        if (std::hypot(x + 0.5f - 32, y + 0.5f - 32) > 28)
+          pixels->rgba[(static_cast<size_t>(y) * 64 + x) * 4 + 3] = 0;
     auto sprite = std::make_shared<Sprite>();
     sprite->name = ref.name;
     sprite->frame.width = sprite->frame.height = 64;
@@ -532,9 +533,11 @@ TEST_F(StageScene, TheClearDrawsTheColouredPictureOnceTheSplashesCoverIt) {
   Frames(15);
   m->hide_picture->rectTransform().SetLocalScale({0.6f, 0.6f, 1});
   const Engine::PixelRect picture = Engine::UiRenderer::ScreenBounds(*m->orignal_image);
-  const Engine::PixelRect screen{0, 0, static_cast<float>(app->screenWidth()), static_cast<float>(app->screenHeight())};
+  const Engine::PixelRect screen{0, 0, static_cast<float>(app->screenWidth()),
+                                 static_cast<float>(app->screenHeight())};
   const float left = std::max(picture.x, screen.x), top = std::max(picture.y, screen.y);
-  const float right = std::min(picture.Right(), screen.Right()), bottom = std::min(picture.y + picture.height, screen.height);
+  const float right = std::min(picture.Right(), screen.Right()),
+              bottom = std::min(picture.y + picture.height, screen.height);
   Engine::UiRenderer ui;
   Engine::DrawList list;
   // What the frame draws: the splashes' draws (each must be clipped to the picture on screen)

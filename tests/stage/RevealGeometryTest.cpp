@@ -98,13 +98,13 @@ TEST(DiscsCoverRect, AnswersTrueOnlyWhenNoPointIsLeftOut) {
     bool covers;
   } cases[] = {
       {{}, false},
-      {{{{200, 100}, 230}}, true},                        // half diagonal 223.6: all in
-      {{{{200, 100}, 215}}, false},                       // the corners stay out
-      {{{{100, 100}, 150}, {{300, 100}, 150}}, true},     // two halves that overlap
-      {{{{100, 100}, 120}, {{300, 100}, 120}}, false},    // the halves leave the corners out
-      {{{{0, 0}, 2000}}, true},                           // far larger than the picture
-      {{{{200, 100}, 500}, {{0, 0}, 0}}, true},           // an empty disc changes nothing
-      {{{{-400, 100}, 600}}, false},                      // reaches only the left part
+      {{{{200, 100}, 230}}, true},                      // half diagonal 223.6: all in
+      {{{{200, 100}, 215}}, false},                     // the corners stay out
+      {{{{100, 100}, 150}, {{300, 100}, 150}}, true},   // two halves that overlap
+      {{{{100, 100}, 120}, {{300, 100}, 120}}, false},  // the halves leave the corners out
+      {{{{0, 0}, 2000}}, true},                         // far larger than the picture
+      {{{{200, 100}, 500}, {{0, 0}, 0}}, true},         // an empty disc changes nothing
+      {{{{-400, 100}, 600}}, false},                    // reaches only the left part
   };
   for (size_t i = 0; i < std::size(cases); ++i)
     EXPECT_EQ(DiscsCoverRect(picture, cases[i].discs), cases[i].covers) << "case " << i;
@@ -133,7 +133,8 @@ TEST(MaskCoverRadius, IsTheDiscTheShapeColoursWhole) {
   EXPECT_NEAR(MaskCoverRadius(full, w, h, 0, 0, 64, 64, {128, 128}, 0.16f), 64 - 2 * std::sqrt(2.0f), 1e-3);
   // Pixels that do not hold the rectangle give nothing.
   EXPECT_EQ(MaskCoverRadius(full, w, h, 0, 0, 65, 64, {128, 128}, 0.16f), 0);
-  EXPECT_EQ(MaskCoverRadius(std::span<const uint8_t>(full).first(100), w, h, 0, 0, 64, 64, {128, 128}, 0.16f), 0);
+  EXPECT_EQ(MaskCoverRadius(std::span<const uint8_t>(full).first(100), w, h, 0, 0, 64, 64, {128, 128}, 0.16f),
+            0);
 }
 
 }  // namespace

@@ -38,8 +38,8 @@ ScreenBox FitWindow(int width, int height, const ScreenBox& usable, const Window
       height = availableHeight;
     }
   }
-  return {usable.x + frame.left + (availableWidth - width) / 2, usable.y + frame.top + (availableHeight - height) / 2,
-          width, height};
+  return {usable.x + frame.left + (availableWidth - width) / 2,
+          usable.y + frame.top + (availableHeight - height) / 2, width, height};
 }
 
 std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
@@ -78,10 +78,12 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
   int width = config.width > 0 ? config.width : 1280;
   int height = config.height > 0 ? config.height : 720;
   SDL_Rect usable{};
-  const bool haveBounds = !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
+  const bool haveBounds =
+      !config.hidden && SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0;
   ScreenBox place{SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height};
   if (haveBounds) place = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h});
-  window->_window = SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
+  window->_window =
+      SDL_CreateWindow(config.title.c_str(), place.x, place.y, place.width, place.height, flags);
   if (!window->_window) {
     Log::Warning(fmt::format("Window: cannot open a {}x{} GL window: {}; running headless", width, height,
                              SDL_GetError()));
@@ -95,8 +97,8 @@ std::unique_ptr<Window> Window::Create(const WindowConfig& config) {
       frame = {};
     const ScreenBox fitted = FitWindow(width, height, {usable.x, usable.y, usable.w, usable.h}, frame);
     if (fitted.width != width || fitted.height != height)
-      Log::Info(fmt::format("Window: {}x{} does not fit the display's usable {}x{}; opened at {}x{}", width, height,
-                            usable.w, usable.h, fitted.width, fitted.height));
+      Log::Info(fmt::format("Window: {}x{} does not fit the display's usable {}x{}; opened at {}x{}", width,
+                            height, usable.w, usable.h, fitted.width, fitted.height));
     if (!(fitted == place)) {
       SDL_SetWindowSize(window->_window, fitted.width, fitted.height);
       SDL_SetWindowPosition(window->_window, fitted.x, fitted.y);

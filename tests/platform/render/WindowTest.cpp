@@ -109,16 +109,16 @@ TEST(FitWindow, AWindowLargerThanTheDisplayShrinksToItKeepingItsShape) {
     WindowFrame frame;
     ScreenBox expected;
   } cases[] = {
-      {1280, 720, {}, {160, 154, 1280, 720}},                     // fits: centred, unchanged
-      {3840, 2160, {}, {0, 64, 1600, 900}},                       // too wide: the width decides
-      {1000, 2000, {}, {557, 28, 486, 972}},                      // too tall: the height decides
-      {3840, 2160, {30, 2, 2, 2}, {2, 79, 1596, 897}},            // room kept for the frame
-      {1600, 972, {30, 0, 0, 0}, {25, 58, 1550, 942}},            // fits alone, not with its frame
+      {1280, 720, {}, {160, 154, 1280, 720}},           // fits: centred, unchanged
+      {3840, 2160, {}, {0, 64, 1600, 900}},             // too wide: the width decides
+      {1000, 2000, {}, {557, 28, 486, 972}},            // too tall: the height decides
+      {3840, 2160, {30, 2, 2, 2}, {2, 79, 1596, 897}},  // room kept for the frame
+      {1600, 972, {30, 0, 0, 0}, {25, 58, 1550, 942}},  // fits alone, not with its frame
   };
   for (const auto& c : cases) {
     const ScreenBox got = FitWindow(c.width, c.height, usable, c.frame);
-    EXPECT_EQ(got, c.expected) << c.width << "x" << c.height << " -> " << got.x << "," << got.y << " " << got.width
-                               << "x" << got.height;
+    EXPECT_EQ(got, c.expected) << c.width << "x" << c.height << " -> " << got.x << "," << got.y << " "
+                               << got.width << "x" << got.height;
     // Whole window, frame included, inside the usable area.
     EXPECT_GE(got.x - c.frame.left, usable.x);
     EXPECT_GE(got.y - c.frame.top, usable.y);
