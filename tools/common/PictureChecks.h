@@ -35,8 +35,11 @@
 //   The threshold sits about twice above the worst copy and well below that.
 // - Speed: coarse to fine. The picture and the piece (as shown, with its weights) are halved
 //   with a [1 3 3 1] filter until the piece's longer side is at most 16 pixels; every place is
-//   scored at that size, the 16 best places scoring below max(2 x threshold, 1) are refined
-//   level by level (within 2 pixels of the doubled place) and scored at full size.
+//   scored at that size, the 16 best places scoring below 1 (flat ground; twice the larger
+//   threshold when that is more) are refined level by level (within 2 pixels of the doubled
+//   place) and scored at full size. Measured on a shared, loaded 15-core machine: about half a
+//   second of one core for a 1250x768 picture with 18 pieces; the 56 demo pictures in 8 s and
+//   the 518 of the full pack in 78 s on the check's 4 threads.
 // Thread-safe: no shared state; callers may search several pictures at once.
 #pragma once
 
