@@ -17,6 +17,7 @@
 #include "frame/ui/TouchFeedback.h"
 #include "stage/IngameManager.h"
 #include "stage/StageAutomation.h"
+#include "stage/StagePopups.h"
 #include "stage/StageServices.h"
 #include "platform/core/Log.h"
 #include "platform/device/NativeDialog.h"
@@ -87,6 +88,9 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
     WLSound::Instance()->effect().Play(effectName);
   };
   PopupTexts::SetEffectPlayer([](const std::string& effectName) { WLSound::Instance()->effect().Play(effectName); });
+  // The stage's popups go through the stage scene's popup stack; the clear popup's close leads
+  // back to the lobby.
+  InstallStagePopups(GetStageServices());
   // The ring at every touch, above every scene; the stage's picture buttons get no ring.
   TouchFeedback::SetStageTouchRule({{}, [](const Engine::Button* button) {
                                        IngameManager* manager = IngameManager::InstanceIfAny();
@@ -96,7 +100,7 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
 }
 
 Host::~Host() {
-  if (_continueListener) _app->RemoveFrameStartListener(_continueListener);
+  if (_failListener) _app->RemoveFrameStartListener(_failListener);
   _app->GetInput().RemoveSource(&_scriptedInput);
   if (auto* scenes = _app->GetSceneSystem()) scenes->Shutdown();
   GetStageServices().playEffect = {};
@@ -125,7 +129,7 @@ bool Host::StartFirstScene() {
       // The archives are open and the options read: the sound information and the first track.
       WLSound::StartAtBoot();
     });
-    if (_commandLine.autoplayStages == 0) ContinueAfterClears();
+    if (_commandLine.autoplayStages == 0) StopWhenTheStageFails();
     return true;
   }
   std::string first = _commandLine.scene;
@@ -157,23 +161,12 @@ int Host::RunScript() {
   return runner.RunFile(_commandLine.scriptPath);
 }
 
-void Host::ContinueAfterClears() {
-  // Until the lobby exists, a cleared stage goes on to the next one after a few seconds of the
-  // coloured picture (the clear saved the record, so the next start opens the next level).
-  _continueListener = _app->AddFrameStartListener([this](double) {
-    if (StageAutomation::State() == StageAutomation::StageState::Failed) {
+void Host::StopWhenTheStageFails() {
+  // A stage that cannot be played ends the run with its reason. A cleared stage stays on its
+  // clear popup, whose close leads to the lobby.
+  _failListener = _app->AddFrameStartListener([this](double) {
+    if (StageAutomation::State() == StageAutomation::StageState::Failed)
       StopWithReason("the stage cannot be played: " + StageAutomation::SetupError());
-      return;
-    }
-    if (_startingNext || StageAutomation::State() != StageAutomation::StageState::Cleared) {
-      _clearedSince = -1;
-      return;
-    }
-    double now = _app->GetTime().unscaledTime();
-    if (_clearedSince < 0) _clearedSince = now;
-    if (now - _clearedSince < kShowClearedSeconds) return;
-    _startingNext = true;
-    StageAutomation::DirectStart(0, [this](bool, const std::string&) { _startingNext = false; });
   });
 }
 

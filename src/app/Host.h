@@ -28,7 +28,7 @@ class Host {
   bool StartFirstScene();
   int RunScript();
   int RunLoop();
-  void ContinueAfterClears();
+  void StopWhenTheStageFails();
   // The game cannot go on (no packaged data, a stage that cannot be played): the reason goes
   // to stderr and the log, and the run ends with exit code 1 — in a window after the player
   // has read it in a message box. Scripts and autoplay report failures themselves.
@@ -38,9 +38,7 @@ class Host {
   std::unique_ptr<Engine::Application> _app;
   std::unique_ptr<Backends> _backends;
   Engine::ScriptedInput _scriptedInput;
-  int _continueListener = 0;
-  double _clearedSince = -1;
-  bool _startingNext = false;
+  int _failListener = 0;
   bool _stopping = false;
   int _exitCode = 0;
 };

@@ -8,6 +8,8 @@
 #include "stage/HideIconItem.h"
 #include "stage/IngameManager.h"
 #include "stage/PieceItem.h"
+#include "stage/AnimationEventScript.h"
+#include "stage/PopupGameClear.h"
 #include "stage/StageElements.h"
 #include "stage/UIMaskTween.h"
 
@@ -23,6 +25,8 @@ void RegisterStageComponents() {
     r.Register<ColorManager>("ColorManager");
     r.Register<UIMaskTween>("UIMaskTween");
     r.Register<BoxCollider2D>("BoxCollider2D");
+    r.Register<PopupGameClear>("PopupGameClear");
+    r.Register<AnimationEventScript>("AnimationEventScript");
     // The stage scene carries its own loading overlay.
     RegisterSceneFlowComponents();
     // And its popup stack.

@@ -5,7 +5,8 @@
 //
 // Stages: 1 -> picture 1 "3_300"; 2 -> pictures 1, 3, 5 "6_321"; 3 -> 901 "0_000" (no pieces);
 // 4 -> 902 "3_021"; 5 -> 902 and the missing 999 "3_021"; 6 -> only the missing 999;
-// 7 -> 903 "4_031" (hard pieces never fit); 8 -> 904 "9_900" (broken pieces, too many asked).
+// 7 -> 903 "4_031" (hard pieces never fit); 8 -> 904 "9_900" (broken pieces, too many asked);
+// 9 and 10 -> 902 "3_021" with their own clear stories (10 without a title).
 // A mix "goal_EHV" asks for E easy, H hard and V very hard pieces.
 #pragma once
 
@@ -56,11 +57,11 @@ inline std::string StageRow(int id, int imageSet, const char* mix) {
   return "{\"id\":" + std::to_string(id) + ",\"mission_id\":1,\"imgset_id\":" + std::to_string(imageSet) +
          ",\"diff_count_1\":\"" + mix + "\"}";
 }
-inline std::string ImageSetRow(int id, std::vector<int> images) {
+inline std::string ImageSetRow(int id, std::vector<int> images, int title = 101, int text = 102) {
   std::string row = "{\"id\":" + std::to_string(id);
   for (int i = 1; i <= 15; ++i)
     row += ",\"image_" + std::to_string(i) + "\":" + std::to_string(i <= static_cast<int>(images.size()) ? images[i - 1] : -999);
-  return row + ",\"after_text_title\":101,\"after_text\":102}";
+  return row + ",\"after_text_title\":" + std::to_string(title) + ",\"after_text\":" + std::to_string(text) + "}";
 }
 
 inline std::map<std::string, std::string> StageTables() {
@@ -69,15 +70,20 @@ inline std::map<std::string, std::string> StageTables() {
   t["episode"] = R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":8,"episode_text_title":101,"episode_text":102,"episode_text_eng":102},{"id":2,"start_level":9,"end_level":9,"episode_text_title":101,"episode_text":-999,"episode_text_eng":-999}]})";
   t["imgsetH"] = "{\"listimgsetHRow\":[" + ImageSetRow(1, {1}) + "," + ImageSetRow(2, {1, 3, 5}) + "," +
                  ImageSetRow(3, {901}) + "," + ImageSetRow(4, {902}) + "," + ImageSetRow(5, {902, 999}) + "," +
-                 ImageSetRow(6, {999}) + "," + ImageSetRow(7, {903}) + "," + ImageSetRow(8, {904}) + "]}";
+                 ImageSetRow(6, {999}) + "," + ImageSetRow(7, {903}) + "," + ImageSetRow(8, {904}) + "," +
+                 ImageSetRow(9, {902}, 201, 202) + "," + ImageSetRow(10, {902}, -999, 203) + "]}";
   t["stageH"] = "{\"liststageHRow\":[" + StageRow(1, 1, "3_300") + "," + StageRow(2, 2, "6_321") + "," +
                 StageRow(3, 3, "0_000") + "," + StageRow(4, 4, "3_021") + "," + StageRow(5, 5, "3_021") + "," +
-                StageRow(6, 6, "3_021") + "," + StageRow(7, 7, "4_031") + "," + StageRow(8, 8, "9_900") + "]}";
+                StageRow(6, 6, "3_021") + "," + StageRow(7, 7, "4_031") + "," + StageRow(8, 8, "9_900") + "," +
+                StageRow(9, 9, "3_021") + "," + StageRow(10, 10, "3_021") + "]}";
   t["music"] = R"({"listmusicRow":[{"id":1,"music_title":101,"artist_name":102,"music":"bgm_01"}]})";
   t["subtitle"] = R"({"listsubtitleRow":[]})";
-  // 90033: the start banner's label.
+  // 90033: the start banner's label; 90005: OK; 201-203: the clear popup's stories of stages 9 and 10.
   t["stringtable"] =
-      R"({"liststringtableRow":[{"id":101,"kor":"a","en":"a"},{"id":102,"kor":"b","en":"b"},{"id":90033,"kor":"c","en":"c"}]})";
+      R"({"liststringtableRow":[{"id":101,"kor":"a","en":"a"},{"id":102,"kor":"b","en":"b"},{"id":90033,"kor":"c","en":"c"},)"
+      R"({"id":90005,"kor":"확인","en":"OK"},)"
+      R"({"id":201,"kor":"숲의 노래","en":"Forest song","jp":"森の歌"},{"id":202,"kor":"새들이 노래해요.","en":"Birds sing.","jp":"鳥が歌う。"},)"
+      R"({"id":203,"kor":"제목 없는 이야기","en":"A story without a title"}]})";
   t["share"] = R"({"listshareRow":[]})";
   return t;
 }

@@ -1,0 +1,34 @@
+#include "stage/AnimationEventScript.h"
+
+#include <string>
+
+#include "frame/GlobalManager.h"
+#include "stage/StageLog.h"
+
+namespace WenloSoft {
+
+void AnimationEventScript::TouchBlock() {
+  if (GlobalManager* global = GlobalManager::InstanceIfAny()) global->SetTouchBlock(true);
+}
+
+void AnimationEventScript::TouchAble() {
+  if (GlobalManager* global = GlobalManager::InstanceIfAny()) global->SetTouchBlock(false);
+}
+
+bool AnimationEventScript::Receive(std::string_view event) {
+  if (event == "TouchBlock")
+    TouchBlock();
+  else if (event == "TouchAble")
+    TouchAble();
+  else if (event == "PopupGameClearCheckStarCount")
+    PopupGameClearCheckStarCount();
+  else if (event == "GachaResultSound")
+    GachaResultSound();
+  else {
+    StageLog::Warning("AnimationEventScript: no receiver \"" + std::string(event) + "\"");
+    return false;
+  }
+  return true;
+}
+
+}  // namespace WenloSoft
