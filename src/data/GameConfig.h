@@ -5,6 +5,7 @@
 // the next boot step, which the data tables call when they are loaded.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -31,6 +32,9 @@ class GameConfig : public Config<GameConfig> {
   static constexpr const char* DEV_VERSION = "0.0.0";
   // The fixed simulation step (the main-thread queue's tick, the per-second counters).
   static constexpr float fixedDeltaTime = 0.2f;
+  // fixedDeltaTime as the engine's step: the float 0.2f widens to 0.2000000030, which twelve
+  // 1/60-s frames fall just short of; rounded to the microsecond it is the 0.2 s it stands for.
+  static double FixedStepSeconds() { return std::round(static_cast<double>(fixedDeltaTime) * 1e6) / 1e6; }
 
   static constexpr int Level_E_Piece_Count = 8;
   static constexpr int Level_H_Piece_Count = 8;

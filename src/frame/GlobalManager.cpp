@@ -105,7 +105,7 @@ void GlobalManager::WenloAwake() {
   Engine::Time& time = Engine::App().GetTime();
   time.SetTargetFrameRate(TARGET_FRAME_RATE);
   Engine::Device::SetScreenNeverSleeps(true);
-  time.SetFixedDeltaTime(GameConfig::fixedDeltaTime);
+  time.SetFixedDeltaTime(GameConfig::FixedStepSeconds());
   // 3. The game clock from the device's time.
   WLDate::Instance()->SetCurrentTime(Engine::LocalTime::Now());
   // 4. Services and first-day detection.

@@ -28,12 +28,8 @@ namespace WenloSoft::StageAutomation {
 namespace {
 
 // The game's fixed step: the main-thread queue, the configuration load and the per-second
-// counters tick at it, so it is set before the first of them runs. The constant is a float:
-// 0.2f widens to 0.2000000030, which twelve 1/60-s frames fall just short of; rounded to the
-// microsecond the step is the 0.2 s it stands for.
-void SetGameFixedStep() {
-  Engine::App().GetTime().SetFixedDeltaTime(std::round(static_cast<double>(GameConfig::fixedDeltaTime) * 1e6) / 1e6);
-}
+// counters tick at it, so it is set before the first of them runs.
+void SetGameFixedStep() { Engine::App().GetTime().SetFixedDeltaTime(GameConfig::FixedStepSeconds()); }
 
 // Waits for a flag set by a completion action, at most `seconds` of game time.
 Engine::Routine WaitFor(std::shared_ptr<bool> flag, double seconds) {

@@ -63,7 +63,7 @@ TEST_F(Lobby, CreationSetsTheApplicationUpAndTheFirstDay) {
   Engine::Device::SetScreenNeverSleeps(false);
   Open("02_Lobby");
   EXPECT_EQ(app->GetTime().targetFrameRate(), 60);
-  EXPECT_DOUBLE_EQ(app->GetTime().fixedDeltaTime(), GameConfig::fixedDeltaTime);
+  EXPECT_EQ(app->GetTime().fixedDeltaTime(), 0.2);  // exactly: twelve 1/60-s frames make one step
   EXPECT_TRUE(Engine::Device::ScreenNeverSleeps());
   EXPECT_GT(WLDate::Instance()->nowTime().year, 2000);
   EXPECT_TRUE(Manager().isFirstDay);
