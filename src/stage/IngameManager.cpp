@@ -17,6 +17,7 @@
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
 #include "stage/PieceItem.h"
+#include "stage/PinchableScrollRect.h"
 #include "stage/StageElements.h"
 #include "stage/StageLog.h"
 #include "stage/StageProgress.h"
@@ -61,6 +62,7 @@ void IngameManager::BindElements() {
                             "_transHideIconParent", "_transHideIconParentForGuide", "colorManager"};
   for (const char* name : required)
     if (!FindElement(root, name)) StageLog::Error(fmt::format("IngameManager: the stage screen has no element {}", name));
+  BindFitElements();
 }
 
 void IngameManager::WenloAwake() {
@@ -101,6 +103,7 @@ void IngameManager::Start() {
 
 void IngameManager::OnEnable() {
   Engine::App().GetInput().SetMultiTouchEnabled(true);
+  ResetBlackCovers();
   orignal_image = orignal_image_hide && orignal_image_hide->activeInHierarchy() ? orignal_image_hide
                                                                                : change_origin_image_hide;
   change_origin_image = orignal_image == orignal_image_hide ? change_origin_image_hide : orignal_image_hide;
@@ -110,6 +113,7 @@ void IngameManager::OnEnable() {
 
 void IngameManager::OnDisable() {
   if (hide_picture) hide_picture->rectTransform().SetLocalScale(_originalScale);
+  if (_pinchable) _pinchable->ResetScroll();
   Engine::App().GetInput().SetMultiTouchEnabled(false);
 }
 
@@ -231,6 +235,7 @@ Engine::Routine IngameManager::SetUp() {
     _setupDone = true;
     co_return;
   }
+  LayoutFit();
   SetBottomUIActive(true);
   CheckTutorial();
   ShowStartBanner();
@@ -327,12 +332,7 @@ void IngameManager::SetBottomUIActive(bool isShow) {
 
 void IngameManager::ImageScaleToOriginal() {
   if (hide_picture) Engine::Tweens::Scale(*hide_picture, _originalScale, SCALE_DELAY);
-}
-
-float IngameManager::GetOriginalImageLeftPosition() const {
-  // The picture is narrowed only by the screen fitting of very wide screens; without it the
-  // left edge is the layout's own.
-  return 0;
+  if (_pinchable) _pinchable->ResetScroll();
 }
 
 bool IngameManager::IsPictureButton(const Engine::Button* button) const {

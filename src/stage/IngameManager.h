@@ -46,6 +46,9 @@ struct WLData_stageHRow;
 class BoxCollider2D;
 class CheckItem;
 class ColorManager;
+class FitToScreen;
+class IngameBlackCover;
+class PinchableScrollRect;
 class HideIconItem;
 class PieceItem;
 
@@ -110,6 +113,19 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
   ColorManager* colorManager = nullptr;
   BoxCollider2D* _boxCollider2D = nullptr;
 
+  // --- View fitting and zoom (IngameManagerFit.cpp) ---
+  FitToScreen* _fitToScreen = nullptr;
+  IngameBlackCover* _ingameBlackCover = nullptr;
+  PinchableScrollRect* _pinchable = nullptr;
+  std::vector<Engine::GameObject*> blackCoversWidth;
+  std::vector<Engine::GameObject*> blackCoversHeight;
+  Engine::Vector2 _vecPauseOriginal;
+  Engine::Vector2 _vecHintOriginal;
+  float _vecHideBottomOriginalBottom = 0;
+  float _vecHideBottomOriginalTop = 0;
+  // Covers, buttons and bar after the fit (the end of the set-up, and after a resize).
+  void LayoutFit();
+
   // --- Pools and the bar ---
   std::vector<PieceItem*> pieceObjectPool;
   std::vector<CheckItem*> checkObejctPool;
@@ -153,6 +169,8 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
 
  private:
   void BindElements();
+  void BindFitElements();
+  void ResetBlackCovers();
   Engine::Routine SetUp();
   Engine::Routine SetPicture();
   Engine::Routine SetPieceSpriteList();

@@ -5,11 +5,13 @@
 #include "platform/scene/ComponentRegistry.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
+#include "stage/FitToScreen.h"
 #include "stage/HideIconItem.h"
 #include "stage/IngameManager.h"
 #include "stage/PieceItem.h"
 #include "stage/AnimationEventScript.h"
 #include "stage/PopupGameClear.h"
+#include "stage/PinchableScrollRect.h"
 #include "stage/StageElements.h"
 #include "stage/UIMaskTween.h"
 
@@ -27,6 +29,9 @@ void RegisterStageComponents() {
     r.Register<BoxCollider2D>("BoxCollider2D");
     r.Register<PopupGameClear>("PopupGameClear");
     r.Register<AnimationEventScript>("AnimationEventScript");
+    r.Register<FitToScreen>("FitToScreen");
+    r.Register<IngameBlackCover>("IngameBlackCover");
+    r.Register<PinchableScrollRect>("PinchableScrollRect");
     // The stage scene carries its own loading overlay.
     RegisterSceneFlowComponents();
     // And its popup stack.
