@@ -36,7 +36,10 @@ StageFit FitToScreen::Compute(Engine::Vector2 screen, Engine::Vector2 canvas) {
   area.height = std::max(area.height, 1.0f);
   f.scale = std::min(area.width / PICTURE_WIDTH, area.height / PICTURE_HEIGHT);
   f.centre = area.center();
-  f.view = area;
+  // The view frame is the picture's own: zoomed in, the picture can be panned until each of its
+  // edges meets the frame, so no part of it is ever held under a cover.
+  const float w = PICTURE_WIDTH * f.scale, h = PICTURE_HEIGHT * f.scale;
+  f.view = {f.centre.x - w / 2, f.centre.y - h / 2, w, h};
   return f;
 }
 

@@ -38,8 +38,8 @@ struct StageFit {
   float scale = 1;          // the picture's scale
   // The picture's centre, relative to the canvas centre (units, y up).
   Engine::Vector2 centre;
-  // Where the pinch view keeps the picture: the whole canvas in the range, the free area
-  // outside it (canvas units, origin at the canvas centre).
+  // The frame the pinch view keeps covered by the picture: the whole canvas in the range, the
+  // fitted picture's rectangle outside it (canvas units, origin at the canvas centre).
   Engine::Rect view;
 };
 

@@ -247,38 +247,77 @@ TEST_F(StageFitScene, TheWheelZoomsAtThePointerInSteps) {
   EXPECT_FLOAT_EQ(view._currentZoom, view._minZoom);
 }
 
-TEST_F(StageFitScene, ADragOnThePicturePansAndCountsNoMissWhileAStillPressIsATap) {
-  IngameManager* m = OpenAt(1280, 720);
+TEST_F(StageFitScene, ZoomedOnAVeryWideScreenEveryEdgeOfThePictureCanBePannedIntoView) {
+  IngameManager* m = OpenAt(2560, 1080);
   ASSERT_TRUE(m);
-  PinchableScrollRect& view = *m->_pinchable;
-  view._currentZoom = 1.5f;
+  const ScreenBox frame = BoxOf(*m->orignal_image);
+  // The wheel near the picture's left edge: the point under the pointer stays there.
+  const Vector2 at{frame.left + 60, 300};
+  Vector2 pictureAt;
+  ASSERT_TRUE(Engine::Canvas::ScreenToLocal(m->orignal_image->rectTransform(), at, &pictureAt));
+  InputEvent wheel = InputEvent::Mouse(InputEvent::Type::Wheel, Engine::PointerButton::Left, at);
+  wheel.wheel = 5;
+  app->GetInput().Push(wheel);
   Frames(90);
-  Engine::RectTransform& content = *view.contentRect();
-  const Vector2 before = content.anchoredPosition();
-  // Find an empty spot: the centre of the picture after the zoom, away from the pieces.
-  Vector2 spot{640, 360};
-  for (const PieceItem* piece : m->orignalPieceItems)
-    ASSERT_FALSE(BoxOf(*piece->touchTarget()).Overlaps({spot.x - 150, spot.y - 120, spot.x + 150, spot.y + 120}))
-        << "the fixture's picture has a piece at the spot";
+  ASSERT_NEAR(m->_pinchable->contentScale(), 1.5f, 0.002f);
+  const Vector2 now = Engine::Canvas::LocalToScreen(m->orignal_image->rectTransform(), pictureAt);
+  EXPECT_NEAR(now.x, at.x, 1.5f);
+  EXPECT_NEAR(now.y, at.y, 1.5f);
+  // Panned as far as it goes each way, the picture's edge meets the frame (the covers' edge).
   auto& input = app->GetInput();
-  input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 0, spot));
-  Frames(1);
-  for (int i = 1; i <= 10; ++i) {
-    input.Push(InputEvent::Touch(InputEvent::Type::TouchMove, 0, spot + Vector2(8.0f * i, 6.0f * i)));
+  for (float dx : {2000.0f, -2000.0f}) {
+    const Vector2 start{(frame.left + frame.right) / 2, 300};
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 0, start));
     Frames(1);
+    for (int i = 1; i <= 10; ++i) {
+      input.Push(InputEvent::Touch(InputEvent::Type::TouchMove, 0, start + Vector2(dx * i / 10, 0)));
+      Frames(1);
+    }
+    input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 0, start + Vector2(dx, 0)));
+    Frames(30);
+    const ScreenBox picture = BoxOf(*m->orignal_image);
+    if (dx > 0)
+      EXPECT_NEAR(picture.left, frame.left, 1.0f);
+    else
+      EXPECT_NEAR(picture.right, frame.right, 1.0f);
   }
-  input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 0, spot + Vector2(80, 60)));
-  Frames(3);
-  EXPECT_EQ(Misses(*m), 0);
-  EXPECT_NE(content.anchoredPosition(), before);
-  // A press that moves less than the drag threshold is still a tap: a miss.
-  input.Push(InputEvent::Touch(InputEvent::Type::TouchDown, 0, spot));
-  Frames(1);
-  input.Push(InputEvent::Touch(InputEvent::Type::TouchMove, 0, spot + Vector2(3, 2)));
-  Frames(1);
-  input.Push(InputEvent::Touch(InputEvent::Type::TouchUp, 0, spot + Vector2(3, 2)));
-  Frames(3);
-  EXPECT_EQ(Misses(*m), 1);
+}
+
+TEST_F(StageFitScene, ADragOnThePicturePansAndCountsNoMissWhileAStillPressIsATap) {
+  // With a finger and with the left mouse button (the desktop drag).
+  for (bool mouse : {false, true}) {
+    SCOPED_TRACE(mouse ? "mouse" : "finger");
+    IngameManager* m = OpenAt(1280, 720);
+    ASSERT_TRUE(m);
+    PinchableScrollRect& view = *m->_pinchable;
+    view._currentZoom = 1.5f;
+    Frames(90);
+    Engine::RectTransform& content = *view.contentRect();
+    const Vector2 before = content.anchoredPosition();
+    // An empty spot of the zoomed picture, away from the pieces.
+    const Vector2 spot{640, 360};
+    for (const PieceItem* piece : m->orignalPieceItems)
+      ASSERT_FALSE(BoxOf(*piece->touchTarget()).Overlaps({spot.x - 150, spot.y - 120, spot.x + 150, spot.y + 120}))
+          << "the fixture's picture has a piece at the spot";
+    auto& input = app->GetInput();
+    auto send = [&](InputEvent::Type touch, InputEvent::Type button, Vector2 at) {
+      input.Push(mouse ? InputEvent::Mouse(button, Engine::PointerButton::Left, at) : InputEvent::Touch(touch, 0, at));
+      Frames(1);
+    };
+    using T = InputEvent::Type;
+    send(T::TouchDown, T::MouseDown, spot);
+    for (int i = 1; i <= 10; ++i) send(T::TouchMove, T::MouseMove, spot + Vector2(8.0f * i, 6.0f * i));
+    send(T::TouchUp, T::MouseUp, spot + Vector2(80, 60));
+    Frames(3);
+    EXPECT_EQ(Misses(*m), 0);
+    EXPECT_NE(content.anchoredPosition(), before);
+    // A press that moves less than the drag threshold is still a tap: a miss.
+    send(T::TouchDown, T::MouseDown, spot);
+    send(T::TouchMove, T::MouseMove, spot + Vector2(3, 2));
+    send(T::TouchUp, T::MouseUp, spot + Vector2(3, 2));
+    Frames(3);
+    EXPECT_EQ(Misses(*m), 1);
+  }
 }
 
 }  // namespace
