@@ -12,6 +12,7 @@
 #include "stage/AnimationEventScript.h"
 #include "stage/PopupGameClear.h"
 #include "stage/PinchableScrollRect.h"
+#include "stage/PopupPause.h"
 #include "stage/StageElements.h"
 #include "stage/UIMaskTween.h"
 
@@ -28,6 +29,7 @@ void RegisterStageComponents() {
     r.Register<UIMaskTween>("UIMaskTween");
     r.Register<BoxCollider2D>("BoxCollider2D");
     r.Register<PopupGameClear>("PopupGameClear");
+    r.Register<PopupPause>("PopupPause");
     r.Register<AnimationEventScript>("AnimationEventScript");
     r.Register<FitToScreen>("FitToScreen");
     r.Register<IngameBlackCover>("IngameBlackCover");

@@ -1,7 +1,11 @@
 #include "stage/StagePopups.h"
 
+#include <functional>
+#include <string>
+
 #include "frame/popups/PopupSingleton.h"
 #include "stage/PopupGameClear.h"
+#include "stage/PopupPause.h"
 #include "stage/StageLog.h"
 #include "stage/StageServices.h"
 
@@ -18,6 +22,15 @@ PopupSingleton* Stack(const char* popup) {
 void InstallStagePopups(StageServices& services) {
   services.showClearPopup = [] {
     if (PopupSingleton* stack = Stack("PopupGameClear")) stack->Show<PopupGameClear>();
+  };
+  services.showPausePopup = [](std::function<void()> onHidden) {
+    PopupSingleton* stack = Stack("PopupPause");
+    if (!stack) {
+      // Nothing opens: the stage must not stay paused.
+      if (onHidden) onHidden();
+      return;
+    }
+    stack->Show<PopupPause>({}, [onHidden](PopupPause* popup) { popup->delegateOnHideComplete = onHidden; });
   };
 }
 
