@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "player/AccountProperties.h"
 #include "player/MyInfo.h"
+#include "stage/FitToScreen.h"
 #include "stage/IngameManager.h"
 #include "stage/StageLog.h"
 
@@ -64,9 +65,11 @@ void PopupGameClear::PlaceTextBlocks(bool isChangeHorizontal, float pictureLeft)
     if (!block) continue;
     Engine::RectTransform& rect = block->rectTransform();
     if (isChangeHorizontal) {
-      Engine::Vector3 at = rect.localPosition();
-      at.x = pictureLeft + TEXT_LEFT;
-      rect.SetLocalPosition(at);
+      // pictureLeft is a scene x; 78 layout units of the blocks' parent space to its right.
+      const float parentScale = rect.localScale().x != 0 ? rect.lossyScale().x / rect.localScale().x : 1;
+      Engine::Vector3 at = rect.position();
+      at.x = pictureLeft + TEXT_LEFT * parentScale;
+      rect.SetPosition(at);
     } else {
       // The vertical layout position is kept as the screen places it.
       rect.SetAnchoredPosition({TEXT_LEFT, rect.anchoredPosition().y});
@@ -79,10 +82,10 @@ void PopupGameClear::Show() {
   Engine::App().GetInput().SetMultiTouchEnabled(false);
   _isCompleteAni = false;
   SetStoryTexts(ClearedStageId(MyInfo::Instance().account()));
-  // The picture is narrowed only by the fitting of very wide screens; until the stage reports
-  // that, its left edge is the layout's own.
+  // The picture is narrowed horizontally only by the fitting of very wide screens.
   IngameManager* stage = IngameManager::InstanceIfAny();
-  PlaceTextBlocks(false, stage ? stage->GetOriginalImageLeftPosition() : 0);
+  const bool narrowed = stage && stage->_fitToScreen && stage->_fitToScreen->isChangeHorizontal();
+  PlaceTextBlocks(narrowed, stage ? stage->GetOriginalImageLeftPosition() : 0);
 
   if (_showTask) StopRoutine(_showTask);
   if (_loopTask) StopRoutine(_loopTask);

@@ -55,7 +55,8 @@ class PopupGameClear : public AbstractPopup {
   // The title and text of that stage's image set in the current language (the title empty when
   // the set has none). A stage without a row or an image set logs and leaves both empty.
   void SetStoryTexts(int32_t stageId);
-  // The horizontal placement of the two text blocks (see the header comment).
+  // The horizontal placement of the two text blocks (see the header comment); pictureLeft is
+  // the scene x of the picture's left edge.
   void PlaceTextBlocks(bool isChangeHorizontal, float pictureLeft);
 
   void OnClickClose();

@@ -109,12 +109,15 @@ TEST_F(ClearPopup, TheTextBlocksFollowThePictureWhenItIsNarrowed) {
   EXPECT_FLOAT_EQ(popup->_rectContent->rectTransform().anchoredPosition().x, 78);
   EXPECT_FLOAT_EQ(popup->_rectTitle->rectTransform().anchoredPosition().y, titleY);
   EXPECT_FLOAT_EQ(popup->_rectContent->rectTransform().anchoredPosition().y, contentY);
-  // Narrowed: 78 right of the picture's left edge, in the blocks' parent space.
-  const float titleLocalY = popup->_rectTitle->rectTransform().localPosition().y;
+  // Narrowed: 78 layout units right of the picture's left edge (a scene x), heights kept.
+  const float titleWorldY = popup->_rectTitle->rectTransform().position().y;
   popup->PlaceTextBlocks(true, -420);
-  EXPECT_FLOAT_EQ(popup->_rectTitle->rectTransform().localPosition().x, -342);
-  EXPECT_FLOAT_EQ(popup->_rectContent->rectTransform().localPosition().x, -342);
-  EXPECT_FLOAT_EQ(popup->_rectTitle->rectTransform().localPosition().y, titleLocalY);
+  for (Engine::GameObject* block : {popup->_rectTitle, popup->_rectContent}) {
+    const auto& rect = block->rectTransform();
+    const float parentScale = rect.lossyScale().x / rect.localScale().x;  // the block's own scale animates
+    EXPECT_NEAR(rect.position().x, -420 + 78 * parentScale, 1e-3);
+  }
+  EXPECT_NEAR(popup->_rectTitle->rectTransform().position().y, titleWorldY, 1e-3);
 }
 
 TEST_F(ClearPopup, TheFirstCloseSkipsTheStoryTheNextLeavesOnce) {
