@@ -3,6 +3,7 @@
 #include "frame/GlobalManager.h"
 #include "frame/popups/PopupComponents.h"
 #include "frame/ui/FrameUiComponents.h"
+#include "lobby/LobbyUI.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "player/PlayerComponents.h"
@@ -23,6 +24,7 @@ void RegisterGameComponents() {
   RegisterSceneFlowComponents();
   RegisterPopupComponents();
   RegisterStageComponents();
+  RegisterLobbyComponents();
 }
 
 }  // namespace WenloSoft
