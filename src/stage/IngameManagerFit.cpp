@@ -35,7 +35,10 @@ void IngameManager::BindFitElements() {
     _vecHideBottomOriginalTop = _goHideBg->rectTransform().offsetMax().y;
   }
   // A resized window fits the picture again and lays the screen out after it.
-  if (_fitToScreen) _fitToScreen->onFitChanged = [this] { LayoutFit(); };
+  Engine::Ref<IngameManager> self = this;
+  if (_fitToScreen) _fitToScreen->onFitChanged = [self] {
+    if (self) self->LayoutFit();
+  };
 }
 
 void IngameManager::ResetBlackCovers() {

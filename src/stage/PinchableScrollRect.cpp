@@ -16,6 +16,7 @@ using Engine::Vector2;
 
 void PinchableScrollRect::Awake() {
   ScrollRect::Awake();
+  _configuredWheelSensitivity = _mouseWheelSensitivity;
   if (Engine::RectTransform* c = contentRect()) _pivot = c->gameObject()->FindChild("pivot");
 }
 
@@ -143,7 +144,8 @@ void PinchableScrollRect::SetContentLocalScale() {
 
 void PinchableScrollRect::ResetScroll() {
   _currentZoom = 1;
-  _mouseWheelSensitivity = 1;
+  // Back to the screen's own wheel step (a fixed 1 would make the next notch jump to the limit).
+  _mouseWheelSensitivity = _configuredWheelSensitivity;
   SetContentLocalScale();
 }
 

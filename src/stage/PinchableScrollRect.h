@@ -12,7 +12,8 @@
 // zoom centre so that the picture point under the fingers or the pointer stays there; `_onPinch`
 // is called on every frame the scale moves. Panning is suspended from a pinch until every
 // finger has lifted (blockPan). Once the stage has begun its clear the fingers and the wheel are
-// ignored. ResetScroll() sets the target back to 1 (the easing runs over the next frames).
+// ignored. ResetScroll() sets the target back to 1 (the easing runs over the next frames) and
+// the wheel step back to the screen's own.
 // Bounds: the base view's Clamped movement keeps the picture over the view frame (the whole
 // screen, or the free area on shapes the picture was not drawn for: see FitToScreen.h).
 #pragma once
@@ -82,7 +83,8 @@ class PinchableScrollRect : public Engine::ScrollRect {
 
   std::function<void()> _onPinch;
   Engine::Ref<Engine::GameObject> _pivot;
-  bool _centreHeld = false;  // the previous frame had a zoom centre (two fingers or right button)
+  bool _centreHeld = false;
+  float _configuredWheelSensitivity = 1;  // as the screen set it  // the previous frame had a zoom centre (two fingers or right button)
 };
 
 }  // namespace WenloSoft

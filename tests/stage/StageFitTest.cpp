@@ -245,6 +245,14 @@ TEST_F(StageFitScene, TheWheelZoomsAtThePointerInSteps) {
   app->GetInput().Push(wheel);
   Frames(1);
   EXPECT_FLOAT_EQ(view._currentZoom, view._minZoom);
+  // After a zoom back (the hint's) a notch still zooms by the screen's step, not to the limit.
+  const float step = view._mouseWheelSensitivity;
+  ASSERT_LT(step, 0.5f);
+  m->ImageScaleToOriginal();
+  wheel.wheel = 1;
+  app->GetInput().Push(wheel);
+  Frames(1);
+  EXPECT_NEAR(view._currentZoom, 1 + step, 1e-5);
 }
 
 TEST_F(StageFitScene, ZoomedOnAVeryWideScreenEveryEdgeOfThePictureCanBePannedIntoView) {
