@@ -19,19 +19,21 @@ namespace WenloSoft::App {
 enum class ArgKind { Int, Number, Word, Path, Rest, OptionalRest };
 
 struct ScriptLine {
-  int number = 0;         // 1-based line in the file
-  std::string text;       // the line as written, without the comment
+  int number = 0;    // 1-based line in the file
+  std::string text;  // the line as written, without the comment
   std::string command;
   std::vector<std::string> args;  // a Rest argument is the rest of the line, as one argument
 };
 
 // What a handler tells the runner.
 struct StepResult {
-  bool ok = true;            // false: an expectation failed (the runner stops, exit 1)
-  std::string message;       // why it failed
-  double waitSeconds = 0;    // run frames until this much virtual time has passed
-  int waitFrames = 0;        // then run this many frames
-  bool quit = false;         // stop the script here with success
+  bool ok = true;          // false: an expectation failed (the runner stops, exit 1)
+  std::string message;     // why it failed
+  double waitSeconds = 0;  // run frames until this much virtual time has passed
+  int waitFrames = 0;      // then run this many frames
+  // Or: run frames until this holds, failing (exit 1) when waitSeconds pass first.
+  std::function<bool()> waitUntil;
+  bool quit = false;  // stop the script here with success
 };
 
 using ScriptHandler = std::function<StepResult(const ScriptLine&)>;
@@ -39,7 +41,7 @@ using ScriptHandler = std::function<StepResult(const ScriptLine&)>;
 struct ScriptCommand {
   std::vector<ArgKind> args;  // exact shape; a trailing Rest takes the rest of the line
   ScriptHandler handler;
-  std::string help;           // "usage: what it does", one line for `--help-script`
+  std::string help;  // "usage: what it does", one line for `--help-script`
 };
 
 class ScriptCommandSet {
@@ -60,7 +62,7 @@ struct ScriptError {
 };
 
 // Parses and checks every line; on the first bad line answers none and fills error.
-std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source, const ScriptCommandSet& commands,
-                                                   ScriptError& error);
+std::optional<std::vector<ScriptLine>> ParseScript(const std::string& source,
+                                                   const ScriptCommandSet& commands, ScriptError& error);
 
 }  // namespace WenloSoft::App

@@ -17,8 +17,12 @@ namespace {
 // A wait longer than this much virtual time is a script fault, not something to sit through.
 constexpr long long kMaxFramesPerLine = 60LL * 60 * 30;
 
-double ToNumber(const std::string& text) { return std::strtod(text.c_str(), nullptr); }
-int ToInt(const std::string& text) { return static_cast<int>(std::strtol(text.c_str(), nullptr, 10)); }
+double ToNumber(const std::string& text) {
+  return std::strtod(text.c_str(), nullptr);
+}
+int ToInt(const std::string& text) {
+  return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
+}
 
 StepResult Fail(std::string message) {
   StepResult r;
@@ -28,11 +32,14 @@ StepResult Fail(std::string message) {
 }
 }  // namespace
 
-ScriptRunner::ScriptRunner(Engine::Application& app, Engine::ScriptedInput& input) : _app(app), _input(input) {
+ScriptRunner::ScriptRunner(Engine::Application& app, Engine::ScriptedInput& input)
+    : _app(app), _input(input) {
   RegisterStandardCommands();
 }
 
-Engine::GameObject* ScriptRunner::FindElement(const std::string& path) { return Engine::Scenes().FindPath(path); }
+Engine::GameObject* ScriptRunner::FindElement(const std::string& path) {
+  return Engine::Scenes().FindPath(path);
+}
 
 bool ScriptRunner::ElementText(const Engine::GameObject& element, std::string* text) {
   for (const auto& component : element.components()) {
@@ -49,30 +56,39 @@ bool ScriptRunner::ElementText(const Engine::GameObject& element, std::string* t
 
 void ScriptRunner::RegisterStandardCommands() {
   using K = ArgKind;
-  _commands.Add("frames", {K::Int},
-                "frames N: run N frames", [](const ScriptLine& l) {
+  _commands.Add("frames", {K::Int}, "frames N: run N frames", [](const ScriptLine& l) {
     StepResult r;
     r.waitFrames = ToInt(l.args[0]);
     return r.waitFrames < 0 ? Fail("frames takes a count of 0 or more") : r;
   });
-  _commands.Add("wait", {K::Number},
-                "wait S: run frames until S more seconds of virtual time have passed",
+  _commands.Add("wait", {K::Number}, "wait S: run frames until S more seconds of virtual time have passed",
                 [](const ScriptLine& l) {
                   StepResult r;
                   r.waitSeconds = ToNumber(l.args[0]);
                   return r.waitSeconds < 0 ? Fail("wait takes seconds of 0 or more") : r;
                 });
-  _commands.Add("tap", {K::Path},
-                "tap PATH: press and release at the centre of the active element PATH",
-                [this](const ScriptLine& l) { return Tap(l); });
-  _commands.Add("tapxy", {K::Number, K::Number},
-                "tapxy X Y: press and release at a screen point (pixels, top-left origin)",
-                [this](const ScriptLine& l) {
-                  _input.Tap({static_cast<float>(ToNumber(l.args[0])), static_cast<float>(ToNumber(l.args[1]))});
-                  return StepResult{};
+  _commands.Add("wait-log", {K::Number, K::Rest},
+                "wait-log S TEXT: run frames until a log line containing TEXT is written, at most S seconds "
+                "(fails after that); for runs in a window, whose real clock makes fixed waits unreliable",
+                [](const ScriptLine& l) {
+                  StepResult r;
+                  r.waitSeconds = ToNumber(l.args[0]);
+                  std::string text = l.args[1];
+                  r.waitUntil = [text] { return Engine::Log::HasLineContaining(text); };
+                  return r.waitSeconds <= 0 ? Fail("wait-log takes seconds above 0") : r;
                 });
+  _commands.Add("tap", {K::Path}, "tap PATH: press and release at the centre of the active element PATH",
+                [this](const ScriptLine& l) { return Tap(l); });
+  _commands.Add(
+      "tapxy", {K::Number, K::Number},
+      "tapxy X Y: press and release at a screen point (pixels, top-left origin)",
+      [this](const ScriptLine& l) {
+        _input.Tap({static_cast<float>(ToNumber(l.args[0])), static_cast<float>(ToNumber(l.args[1]))});
+        return StepResult{};
+      });
   _commands.Add("drag", {K::Number, K::Number, K::Number, K::Number, K::Number},
-                "drag X1 Y1 X2 Y2 S: one finger from X1 Y1 to X2 Y2 over S seconds", [this](const ScriptLine& l) {
+                "drag X1 Y1 X2 Y2 S: one finger from X1 Y1 to X2 Y2 over S seconds",
+                [this](const ScriptLine& l) {
                   _input.Drag({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))},
                               {float(ToNumber(l.args[2])), float(ToNumber(l.args[3]))}, ToNumber(l.args[4]));
                   return StepResult{};
@@ -80,68 +96,68 @@ void ScriptRunner::RegisterStandardCommands() {
   _commands.Add("pinch", {K::Number, K::Number, K::Number, K::Number},
                 "pinch X Y FACTOR S: two fingers around X Y, their distance growing by FACTOR over S seconds",
                 [this](const ScriptLine& l) {
-                  _input.Pinch({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))}, float(ToNumber(l.args[2])),
-                               ToNumber(l.args[3]));
+                  _input.Pinch({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))},
+                               float(ToNumber(l.args[2])), ToNumber(l.args[3]));
                   return StepResult{};
                 });
-  _commands.Add("wheel", {K::Number, K::Number, K::Number},
-                "wheel X Y DELTA: mouse wheel at X Y with the right button held",
+  _commands.Add(
+      "wheel", {K::Number, K::Number, K::Number},
+      "wheel X Y DELTA: mouse wheel at X Y with the right button held", [this](const ScriptLine& l) {
+        _input.Wheel({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))}, float(ToNumber(l.args[2])));
+        return StepResult{};
+      });
+  _commands.Add("back", {}, "back: the device back key goes down in the next frame",
+                [this](const ScriptLine&) {
+                  _input.Back();
+                  return StepResult{};
+                });
+  _commands.Add("focus", {K::Int}, "focus 0|1: application focus lost (0) or gained (1)",
                 [this](const ScriptLine& l) {
-                  _input.Wheel({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))}, float(ToNumber(l.args[2])));
+                  _app.NotifyFocus(ToInt(l.args[0]) != 0);
                   return StepResult{};
                 });
-  _commands.Add("back", {},
-                "back: the device back key goes down in the next frame", [this](const ScriptLine&) {
-    _input.Back();
-    return StepResult{};
-  });
-  _commands.Add("focus", {K::Int},
-                "focus 0|1: application focus lost (0) or gained (1)", [this](const ScriptLine& l) {
-    _app.NotifyFocus(ToInt(l.args[0]) != 0);
-    return StepResult{};
-  });
-  _commands.Add("pause", {K::Int},
-                "pause 1|0: application paused (1) or resumed (0)", [this](const ScriptLine& l) {
-    _app.NotifyPause(ToInt(l.args[0]) != 0);
-    return StepResult{};
-  });
-  _commands.Add("quit", {},
-                "quit: the application is told to quit; the script ends", [this](const ScriptLine&) {
-    _app.Quit();
-    StepResult r;
-    r.quit = true;
-    return r;
-  });
-  _commands.Add("expect", {K::Path, K::Word, K::OptionalRest},
-                "expect PATH active|inactive|missing | expect PATH text TEXT: the state or the text of the element PATH",
-                [this](const ScriptLine& l) { return Expect(l); });
-  _commands.Add("expect-scene", {K::Word},
-                "expect-scene NAME: the active scene is NAME", [](const ScriptLine& l) {
-    const std::string& name = Engine::Scenes().activeSceneName();
-    return name == l.args[0] ? StepResult{} : Fail("the active scene is \"" + name + "\"");
-  });
-  _commands.Add("expect-log", {K::Rest},
-                "expect-log TEXT: a log line containing TEXT has been written since the start",
-                [](const ScriptLine& l) {
-                  return Engine::Log::HasLineContaining(l.args[0]) ? StepResult{}
-                                                                   : Fail("no log line contains \"" + l.args[0] + "\"");
+  _commands.Add("pause", {K::Int}, "pause 1|0: application paused (1) or resumed (0)",
+                [this](const ScriptLine& l) {
+                  _app.NotifyPause(ToInt(l.args[0]) != 0);
+                  return StepResult{};
                 });
+  _commands.Add("quit", {}, "quit: the application is told to quit; the script ends",
+                [this](const ScriptLine&) {
+                  _app.Quit();
+                  StepResult r;
+                  r.quit = true;
+                  return r;
+                });
+  _commands.Add("expect", {K::Path, K::Word, K::OptionalRest},
+                "expect PATH active|inactive|missing | expect PATH text TEXT: the state or the text of the "
+                "element PATH",
+                [this](const ScriptLine& l) { return Expect(l); });
+  _commands.Add("expect-scene", {K::Word}, "expect-scene NAME: the active scene is NAME",
+                [](const ScriptLine& l) {
+                  const std::string& name = Engine::Scenes().activeSceneName();
+                  return name == l.args[0] ? StepResult{} : Fail("the active scene is \"" + name + "\"");
+                });
+  _commands.Add(
+      "expect-log", {K::Rest}, "expect-log TEXT: a log line containing TEXT has been written since the start",
+      [](const ScriptLine& l) {
+        return Engine::Log::HasLineContaining(l.args[0]) ? StepResult{}
+                                                         : Fail("no log line contains \"" + l.args[0] + "\"");
+      });
   _commands.Add("expect-pref", {K::Word, K::Rest},
                 "expect-pref KEY VALUE: the settings store holds VALUE under KEY",
                 [this](const ScriptLine& l) { return ExpectPref(l); });
   _commands.Add("set-pref", {K::Word, K::Word, K::Rest},
                 "set-pref KEY int|float|string VALUE: write and commit a settings value",
                 [this](const ScriptLine& l) { return SetPref(l); });
-  _commands.Add("dump", {K::Rest},
-                "dump FILE: write the scene tree as JSON to FILE", [this](const ScriptLine& l) { return Dump(l); });
+  _commands.Add("dump", {K::Rest}, "dump FILE: write the scene tree as JSON to FILE",
+                [this](const ScriptLine& l) { return Dump(l); });
   _commands.Add("screenshot", {K::Rest},
                 "screenshot FILE: write what the screen shows as PNG (needs a GL context)",
                 [this](const ScriptLine& l) {
                   if (!screenshot) return Fail("no renderer: screenshots need a GL context");
                   return screenshot(l.args[0]) ? StepResult{} : Fail("the screenshot could not be written");
                 });
-  _commands.Add("echo", {K::Rest},
-                "echo TEXT: print TEXT", [](const ScriptLine& l) {
+  _commands.Add("echo", {K::Rest}, "echo TEXT: print TEXT", [](const ScriptLine& l) {
     std::printf("%s\n", l.args[0].c_str());
     std::fflush(stdout);
     return StepResult{};
@@ -219,7 +235,8 @@ StepResult ScriptRunner::SetPref(const ScriptLine& l) {
   char* end = nullptr;
   if (type == "int") {
     long long v = std::strtoll(value.c_str(), &end, 10);
-    if (!end || *end != '\0' || v < INT32_MIN || v > INT32_MAX) return Fail("'" + value + "' is not a 32-bit whole number");
+    if (!end || *end != '\0' || v < INT32_MIN || v > INT32_MAX)
+      return Fail("'" + value + "' is not a 32-bit whole number");
     store.SetInt(key, static_cast<int>(v));
   } else if (type == "float") {
     float v = std::strtof(value.c_str(), &end);
@@ -269,27 +286,41 @@ int ScriptRunner::RunSource(const std::string& source, const std::string& origin
   ScriptError error;
   auto lines = ParseScript(source, _commands, error);
   if (!lines) {
-    std::fprintf(stderr, "%s:%d: %s\n  %s\n", origin.c_str(), error.line, error.reason.c_str(), error.text.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n  %s\n", origin.c_str(), error.line, error.reason.c_str(),
+                 error.text.c_str());
     return 2;
   }
   for (const ScriptLine& line : *lines) {
     StepResult r = _commands.Find(line.command)->handler(line);
     if (!r.ok) {
-      std::fprintf(stderr, "%s:%d: expectation failed: %s\n  %s\n", origin.c_str(), line.number, r.message.c_str(),
-                   line.text.c_str());
+      std::fprintf(stderr, "%s:%d: expectation failed: %s\n  %s\n", origin.c_str(), line.number,
+                   r.message.c_str(), line.text.c_str());
       return 1;
     }
     if (r.quit) return 0;
     bool advanced = true;
-    if (r.waitSeconds > 0) {
+    if (r.waitUntil) {
       double until = _app.GetTime().unscaledTime() + r.waitSeconds - 1e-9;
-      advanced = RunFramesUntil(_app, [&] { return _app.GetTime().unscaledTime() >= until; }, kMaxFramesPerLine);
+      RunFramesUntil(
+          _app, [&] { return r.waitUntil() || _app.GetTime().unscaledTime() >= until; }, kMaxFramesPerLine);
+      if (!r.waitUntil()) {
+        std::fprintf(stderr, "%s:%d: expectation failed: not reached in %g s\n  %s\n", origin.c_str(),
+                     line.number, r.waitSeconds, line.text.c_str());
+        return 1;
+      }
+    } else if (r.waitSeconds > 0) {
+      double until = _app.GetTime().unscaledTime() + r.waitSeconds - 1e-9;
+      advanced = RunFramesUntil(
+          _app, [&] { return _app.GetTime().unscaledTime() >= until; }, kMaxFramesPerLine);
     }
     if (advanced && r.waitFrames > 0) {
       long long target = _app.GetTime().frameCount() + r.waitFrames;
-      advanced = RunFramesUntil(_app, [&] { return _app.GetTime().frameCount() >= target; }, r.waitFrames);
+      advanced = RunFramesUntil(
+          _app, [&] { return _app.GetTime().frameCount() >= target; }, r.waitFrames);
     }
-    if (advanced && _input.Busy()) advanced = RunFramesUntil(_app, [&] { return !_input.Busy(); }, kMaxFramesPerLine);
+    if (advanced && _input.Busy())
+      advanced = RunFramesUntil(
+          _app, [&] { return !_input.Busy(); }, kMaxFramesPerLine);
     if (!advanced) {
       if (_app.quitRequested()) {
         std::fprintf(stderr, "%s:%d: the game quit during this line\n", origin.c_str(), line.number);
