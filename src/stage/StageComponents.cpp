@@ -11,6 +11,7 @@
 #include "stage/PieceItem.h"
 #include "stage/AnimationEventScript.h"
 #include "stage/PopupGameClear.h"
+#include "stage/PopupIngameTutorial.h"
 #include "stage/PinchableScrollRect.h"
 #include "stage/PopupPause.h"
 #include "stage/StageElements.h"
@@ -30,6 +31,7 @@ void RegisterStageComponents() {
     r.Register<BoxCollider2D>("BoxCollider2D");
     r.Register<PopupGameClear>("PopupGameClear");
     r.Register<PopupPause>("PopupPause");
+    r.Register<PopupIngameTutorial>("PopupIngameTutorial");
     r.Register<AnimationEventScript>("AnimationEventScript");
     r.Register<FitToScreen>("FitToScreen");
     r.Register<IngameBlackCover>("IngameBlackCover");

@@ -5,6 +5,7 @@
 
 #include "frame/popups/PopupSingleton.h"
 #include "stage/PopupGameClear.h"
+#include "stage/PopupIngameTutorial.h"
 #include "stage/PopupPause.h"
 #include "stage/StageLog.h"
 #include "stage/StageServices.h"
@@ -31,6 +32,17 @@ void InstallStagePopups(StageServices& services) {
       return;
     }
     stack->Show<PopupPause>({}, [onHidden](PopupPause* popup) { popup->delegateOnHideComplete = onHidden; });
+  };
+  services.showTutorialPopup = [](std::function<void()> onHidden) {
+    PopupSingleton* stack = Stack("PopupIngameTutorial");
+    if (!stack) {
+      if (onHidden) onHidden();  // the stage's taps must not stay blocked
+      return;
+    }
+    stack->Show<PopupIngameTutorial>({}, [onHidden](PopupIngameTutorial* popup) {
+      popup->SetTutorualMode();
+      popup->delegateOnHideComplete = onHidden;
+    });
   };
 }
 

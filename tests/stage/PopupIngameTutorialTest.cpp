@@ -1,0 +1,82 @@
+// The one-time tutorial popup through the real stage: it shows 1.8 s after the first stage's
+// set-up with the pointer on the first piece, the first tap anywhere closes it without counting
+// as a find, and taps count again once it has gone.
+#include <gtest/gtest.h>
+
+#include "StageFixture.h"
+#include "frame/popups/PopupSingleton.h"
+#include "platform/anim/AnimComponents.h"
+#include "platform/anim/Animator.h"
+#include "platform/ui/Image.h"
+#include "stage/PieceItem.h"
+#include "stage/PopupIngameTutorial.h"
+#include "stage/StagePopups.h"
+
+namespace WenloSoft::Testing {
+namespace {
+
+struct TutorialPopup : StageScene {
+  std::unique_ptr<ScopedStageServices> withPopups;
+
+  void SetUp() override {
+    StageScene::SetUp();
+    Engine::RegisterAnimComponents();
+    StageServices s = GetStageServices();
+    InstallStagePopups(s);
+    withPopups = std::make_unique<ScopedStageServices>(std::move(s));
+  }
+  void TearDown() override {
+    withPopups.reset();
+    StageScene::TearDown();
+  }
+  // The stage tests read no archives: the popup is made from its screen and cached in the stack.
+  PopupIngameTutorial* Cache() {
+    PopupSingleton* stack = PopupSingleton::InstanceIfAny();
+    if (!stack) return nullptr;
+    Engine::GameObject* object =
+        Engine::Scenes().prefabs().Instantiate("PopupIngameTutorial", stack->gameObject());
+    auto* popup = object ? object->GetComponent<PopupIngameTutorial>() : nullptr;
+    if (!popup) return nullptr;
+    popup->assetName = "PopupIngameTutorial";
+    popup->EnterCachedState();
+    stack->dicPopups["PopupIngameTutorial"] = popup;
+    stack->SetTouchBlock(false);
+    return popup;
+  }
+};
+
+TEST_F(TutorialPopup, ShowsOnThePieceAndTheFirstTapClosesItWithoutAFind) {
+  Engine::Settings().SetInt("tutorial_normal", 0);
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  Engine::Ref<PopupIngameTutorial> popup = Cache();
+  ASSERT_TRUE(popup);
+  EXPECT_EQ(Engine::Settings().GetInt("tutorial_normal", 0), 1);
+  EXPECT_TRUE(m->isTouchBlock);
+  // 1.8 s after the set-up.
+  Frames(106);
+  EXPECT_FALSE(popup->bNowShow);
+  Frames(3);
+  ASSERT_TRUE(popup->bNowShow);
+  ASSERT_TRUE(popup->backgroundBG && popup->normalObj && popup->ani);
+  EXPECT_FALSE(popup->backgroundBG->raycastTarget);
+  EXPECT_FLOAT_EQ(popup->backgroundBG->color.a, 0);
+  const Engine::Vector3 piece = m->orignalPieceItems.front()->GetRotationImgPos();
+  EXPECT_NEAR(popup->normalObj->rectTransform().position().x, piece.x, 1e-3);
+  EXPECT_NEAR(popup->normalObj->rectTransform().position().y, piece.y, 1e-3);
+  Frames(2);
+  EXPECT_EQ(popup->ani->GetCurrentStateInfo().name, "normal");
+
+  // The first tap, on the piece itself, only closes the tutorial.
+  const int before = m->RemainWrongCount();
+  Tap(*StageAutomation::PieceScreenPoint(1));
+  Frames(2);
+  EXPECT_EQ(m->RemainWrongCount(), before);
+  EXPECT_TRUE(!popup || !popup->bNowShow);
+  EXPECT_FALSE(m->isTouchBlock) << "the popup's going runs the tutorial check, which lifts the block";
+  Tap(*StageAutomation::PieceScreenPoint(1));
+  EXPECT_EQ(m->RemainWrongCount(), before - 1);
+}
+
+}  // namespace
+}  // namespace WenloSoft::Testing
