@@ -10,6 +10,7 @@
 #include "platform/ui/Image.h"
 #include "stage/PieceItem.h"
 #include "stage/PopupIngameTutorial.h"
+#include "stage/PopupPause.h"
 #include "stage/StagePopups.h"
 
 namespace WenloSoft::Testing {
@@ -29,17 +30,17 @@ struct TutorialPopup : StageScene {
     withPopups.reset();
     StageScene::TearDown();
   }
-  // The stage tests read no archives: the popup is made from its screen and cached in the stack.
-  PopupIngameTutorial* Cache() {
+  // The stage tests read no archives: a popup is made from its screen and cached in the stack.
+  template <class P = PopupIngameTutorial>
+  P* Cache(const std::string& name = "PopupIngameTutorial") {
     PopupSingleton* stack = PopupSingleton::InstanceIfAny();
     if (!stack) return nullptr;
-    Engine::GameObject* object =
-        Engine::Scenes().prefabs().Instantiate("PopupIngameTutorial", stack->gameObject());
-    auto* popup = object ? object->GetComponent<PopupIngameTutorial>() : nullptr;
+    Engine::GameObject* object = Engine::Scenes().prefabs().Instantiate(name, stack->gameObject());
+    auto* popup = object ? object->GetComponent<P>() : nullptr;
     if (!popup) return nullptr;
-    popup->assetName = "PopupIngameTutorial";
+    popup->assetName = name;
     popup->EnterCachedState();
-    stack->dicPopups["PopupIngameTutorial"] = popup;
+    stack->dicPopups[name] = popup;
     stack->SetTouchBlock(false);
     return popup;
   }
@@ -76,6 +77,37 @@ TEST_F(TutorialPopup, ShowsOnThePieceAndTheFirstTapClosesItWithoutAFind) {
   EXPECT_FALSE(m->isTouchBlock) << "the popup's going runs the tutorial check, which lifts the block";
   Tap(*StageAutomation::PieceScreenPoint(1));
   EXPECT_EQ(m->RemainWrongCount(), before - 1);
+}
+
+TEST_F(TutorialPopup, AnOpenPauseHoldsTheTutorialBackUntilItCloses) {
+  Engine::Settings().SetInt("tutorial_normal", 0);
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  Engine::Ref<PopupIngameTutorial> tutorial = Cache();
+  PopupPause* pause = Cache<PopupPause>("PopupPause");
+  ASSERT_TRUE(tutorial && pause);
+  // Back from the background before the tutorial is due: the pause opens (taps are blocked, but
+  // the return from the background only needs a stage still in play).
+  Frames(30);
+  app->NotifyPause(true);
+  app->NotifyPause(false);
+  ASSERT_TRUE(m->isPause);
+  Frames(150);  // well past 1.8 s
+  EXPECT_FALSE(tutorial->bNowShow) << "the tutorial waits while the pause is open";
+  pause->OnClickClose();
+  int frames = 0;
+  while (m->isPause && frames < 60) {
+    Frames(1);
+    ++frames;
+  }
+  ASSERT_FALSE(m->isPause);
+  frames = 0;
+  while (!tutorial->bNowShow && frames < 60) {
+    Frames(1);
+    ++frames;
+  }
+  EXPECT_TRUE(tutorial->bNowShow);
+  EXPECT_LE(frames, 7) << "within 0.1 s of the pause's going";
 }
 
 }  // namespace
