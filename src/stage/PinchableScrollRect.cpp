@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "frame/popups/PopupSingleton.h"
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
 #include "platform/scene/Canvas.h"
@@ -26,9 +27,12 @@ float PinchableScrollRect::contentScale() const {
 }
 
 bool PinchableScrollRect::InputBlocked() const {
-  // Once the clear has begun the picture is only watched.
+  // Once the clear has begun the picture is only watched; while a popup (the pause, the
+  // tutorial) shows over it, the wheel and the fingers belong to the popup.
   const IngameManager* manager = IngameManager::InstanceIfAny();
-  return manager && manager->isGameClearPopup();
+  if (manager && manager->isGameClearPopup()) return true;
+  PopupSingleton* popups = PopupSingleton::InstanceIfAny();
+  return popups && popups->IsCurrentPopupShowing();
 }
 
 float PinchableScrollRect::Distance(Vector2 a, Vector2 b) const {
@@ -90,7 +94,8 @@ void PinchableScrollRect::OnPinchStep() {
   Engine::Input& input = Engine::App().GetInput();
   const Vector2 a = input.GetTouch(0)->position, b = input.GetTouch(1)->position;
   const float d = Distance(a, b) * contentScale();
-  if (_startPinchDist > 0) _currentZoom = std::clamp(_startPinchZoom * d / _startPinchDist, _minZoom, _maxZoom);
+  if (_startPinchDist > 0)
+    _currentZoom = std::clamp(_startPinchZoom * d / _startPinchDist, _minZoom, _maxZoom);
   // Each frame's zoom is relative to the previous frame's.
   _startPinchDist = d;
   _startPinchScreenPosition = (a + b) / 2;
@@ -123,7 +128,8 @@ void PinchableScrollRect::CentreOn(Vector2 screen, bool pan) {
 void PinchableScrollRect::SetContentLocalScale() {
   Engine::RectTransform* c = contentRect();
   if (!c) return;
-  const float t = std::clamp(_zoomLerpSpeed * static_cast<float>(Engine::App().GetTime().unscaledDeltaTime()), 0.0f, 1.0f);
+  const float t = std::clamp(_zoomLerpSpeed * static_cast<float>(Engine::App().GetTime().unscaledDeltaTime()),
+                             0.0f, 1.0f);
   const float before = contentScale();
   const float scale = before + (_currentZoom - before) * t;
   // The marker's point stays where it is on screen while the content scales about its own pivot.
@@ -133,7 +139,8 @@ void PinchableScrollRect::SetContentLocalScale() {
   const Vector2 screenAfter = Engine::Canvas::LocalToScreen(*c, centre);
   if (Engine::RectTransform* parent = c->parent()) {
     Vector2 from, to;
-    if (Engine::Canvas::ScreenToLocal(*parent, screenAfter, &from) && Engine::Canvas::ScreenToLocal(*parent, screenBefore, &to)) {
+    if (Engine::Canvas::ScreenToLocal(*parent, screenAfter, &from) &&
+        Engine::Canvas::ScreenToLocal(*parent, screenBefore, &to)) {
       Engine::Vector3 position = c->localPosition();
       position.x += to.x - from.x;
       position.y += to.y - from.y;

@@ -8,6 +8,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Slider.h"
+#include "stage/PinchableScrollRect.h"
 #include "stage/PopupPause.h"
 #include "stage/StagePopups.h"
 
@@ -148,6 +149,26 @@ TEST_F(PausePopup, QuitLogsTheFailedStageAndLeavesOnceWithoutWriting) {
   // The new volume stays in the running game but is not written.
   EXPECT_FLOAT_EQ(MyInfo::Instance().option().bgmVolume, 0.3f);
   EXPECT_FLOAT_EQ(Engine::Settings().GetFloat("bgmVolume", -1), 1);
+}
+
+TEST_F(PausePopup, TheWheelDoesNotZoomThePictureBehindThePopup) {
+  ASSERT_TRUE(m->_pinchable);
+  PinchableScrollRect& view = *m->_pinchable;
+  auto turnWheel = [&] {
+    Engine::InputEvent wheel =
+        Engine::InputEvent::Mouse(Engine::InputEvent::Type::Wheel, Engine::PointerButton::Left, {640, 360});
+    wheel.wheel = 2;
+    app->GetInput().Push(wheel);
+    Frames(1);
+  };
+  OpenPause();
+  turnWheel();
+  EXPECT_FLOAT_EQ(view._currentZoom, 1) << "the picture zoomed behind the pause";
+  pause->Hide();
+  Frames(60);
+  ASSERT_FALSE(pause->bNowShow);
+  turnWheel();
+  EXPECT_GT(view._currentZoom, 1) << "the wheel stays off after the pause has gone";
 }
 
 }  // namespace
