@@ -31,7 +31,9 @@ void InstallStagePopups(StageServices& services) {
       if (onHidden) onHidden();
       return;
     }
-    stack->Show<PopupPause>({}, [onHidden](PopupPause* popup) { popup->delegateOnHideComplete = onHidden; });
+    // Without its screen the pause never shows and never hides: the stage must not stay paused.
+    stack->Show<PopupPause>(
+        {}, [onHidden](PopupPause* popup) { popup->delegateOnHideComplete = onHidden; }, false, onHidden);
   };
   services.showTutorialPopup = [](std::function<void()> onHidden) {
     PopupSingleton* stack = Stack("PopupIngameTutorial");
@@ -39,10 +41,13 @@ void InstallStagePopups(StageServices& services) {
       if (onHidden) onHidden();  // the stage's taps must not stay blocked
       return;
     }
-    stack->Show<PopupIngameTutorial>({}, [onHidden](PopupIngameTutorial* popup) {
-      popup->SetTutorualMode();
-      popup->delegateOnHideComplete = onHidden;
-    });
+    stack->Show<PopupIngameTutorial>(
+        {},
+        [onHidden](PopupIngameTutorial* popup) {
+          popup->SetTutorualMode();
+          popup->delegateOnHideComplete = onHidden;
+        },
+        false, onHidden);
   };
 }
 

@@ -171,5 +171,22 @@ TEST_F(PausePopup, TheWheelDoesNotZoomThePictureBehindThePopup) {
   EXPECT_GT(view._currentZoom, 1) << "the wheel stays off after the pause has gone";
 }
 
+// A stage whose pause screen cannot be had: the pause button opens nothing, and the stage goes
+// on rather than staying paused with its taps blocked.
+TEST_F(StageScene, APauseWithoutItsScreenLeavesTheStagePlayable) {
+  StageServices s = GetStageServices();
+  InstallStagePopups(s);
+  ScopedStageServices withPopups(std::move(s));
+  IngameManager* stage = Open(4);
+  ASSERT_TRUE(stage);
+  ASSERT_TRUE(PopupSingleton::InstanceIfAny());
+  EXPECT_TRUE(stage->OnClickPauseBtn(false));
+  Frames(5);
+  EXPECT_FALSE(stage->isPause);
+  EXPECT_FALSE(PopupSingleton::InstanceIfAny()->isTouchBlockShow());
+  EXPECT_TRUE(stage->OnClickPauseBtn(false))
+      << "a second press is refused: the stage still thinks it is paused";
+}
+
 }  // namespace
 }  // namespace WenloSoft::Testing

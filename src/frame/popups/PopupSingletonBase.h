@@ -54,9 +54,11 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
   // Shows popup class P (its class name is the key). With strPrePopup_ naming a showing popup,
   // that one hides and comes back when P hides. delegatePopup_ configures P after its Show()
   // has started, in the same frame. bShowLoadingImage_ is accepted and has no effect.
+  // onMissing_ runs instead when P cannot be made (no template): a caller that waits for the
+  // popup's hide (a pause) must not wait for ever.
   template <class P>
   void Show(const std::string& strPrePopup_ = {}, std::function<void(P*)> delegatePopup_ = {},
-            bool bShowLoadingImage_ = false) {
+            bool bShowLoadingImage_ = false, std::function<void()> onMissing_ = {}) {
     SetTouchBlock(true);
     Engine::Ref<T> self = static_cast<T*>(this);
     Get(
@@ -74,7 +76,7 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
           }
           if (delegatePopup_) delegatePopup_(typed);
         },
-        bShowLoadingImage_);
+        bShowLoadingImage_, std::move(onMissing_));
   }
 
   // Shows a popup by class name (brings back a replaced popup): onComplete_ runs first, then
@@ -129,19 +131,21 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
   // ---- getting
 
   // The cached popup, or loads, makes and caches it; delegatePopup_ gets it once. A missing
-  // template logs and calls nothing.
-  void Get(const std::string& strClass_, DelegatePopup delegatePopup_, bool bShowLoadingImage_ = false) {
+  // template logs and calls nothing but onMissing_.
+  void Get(const std::string& strClass_, DelegatePopup delegatePopup_, bool bShowLoadingImage_ = false,
+           std::function<void()> onMissing_ = {}) {
     (void)bShowLoadingImage_;
     if (POPUP_TYPE_BASE* popup = Cached(strClass_)) {
       if (auto action = std::exchange(delegatePopup_, {})) action(popup);
       return;
     }
     Engine::Ref<T> self = static_cast<T*>(this);
-    PopupTemplates::Load(strClass_,
-                         [self, strClass_, delegatePopup_](std::shared_ptr<PrefabAsset> prefab) mutable {
-                           if (!self) return;  // the scene went away meanwhile
-                           self->Arrived(strClass_, prefab.get(), std::exchange(delegatePopup_, {}));
-                         });
+    PopupTemplates::Load(strClass_, [self, strClass_, delegatePopup_,
+                                     onMissing_](std::shared_ptr<PrefabAsset> prefab) mutable {
+      if (!self) return;  // the scene went away meanwhile
+      if (!self->Arrived(strClass_, prefab.get(), std::exchange(delegatePopup_, {})) && onMissing_)
+        onMissing_();
+    });
   }
   template <class P>
   void Get(std::function<void(P*)> delegatePopup_, bool bShowLoadingImage_ = false) {
@@ -214,14 +218,15 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
     };
   }
 
-  void Arrived(const std::string& strClass_, const PrefabAsset* prefab, DelegatePopup delegatePopup_) {
+  // Answers false when no popup could be made.
+  bool Arrived(const std::string& strClass_, const PrefabAsset* prefab, DelegatePopup delegatePopup_) {
     POPUP_TYPE_BASE* popup = Cached(strClass_);  // two requests raced: the first made it
     if (!popup) {
       if (!prefab) {
         WLDebug::LogError("Popup is null - strClass_: " + strClass_);
         // Nothing will show, so nothing would lower the block the show raised.
         SetTouchBlock(false);
-        return;
+        return false;
       }
       // A popup raises the touch block when it is made, for the show that usually follows; a
       // popup only got (or preloaded into the cache) must not leave the screen blocked.
@@ -236,7 +241,7 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
         }
         PopupTemplates::Release(strClass_);
         SetTouchBlock(false);
-        return;
+        return false;
       }
       popup->assetName = strClass_;
       popup->gameObject()->rectTransform().SetLocalScale({1, 1, 1});
@@ -244,6 +249,7 @@ class PopupSingletonBase : public WLSceneSingleton<T> {
       dicPopups[strClass_] = popup;
     }
     if (delegatePopup_) delegatePopup_(popup);
+    return true;
   }
 };
 
