@@ -9,12 +9,6 @@
 namespace WenloSoft::App {
 
 namespace {
-StepResult Fail(std::string message) {
-  StepResult r;
-  r.ok = false;
-  r.message = std::move(message);
-  return r;
-}
 // A whole number of at most nine digits: a string-table id.
 bool IsStringId(const std::string& text) {
   return !text.empty() && text.size() <= 9 &&

@@ -11,6 +11,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace WenloSoft::App {
@@ -35,6 +36,14 @@ struct StepResult {
   std::function<bool()> waitUntil;
   bool quit = false;  // stop the script here with success
 };
+
+// A failed expectation with its reason (the runner stops with exit 1 and prints it).
+inline StepResult Fail(std::string message) {
+  StepResult r;
+  r.ok = false;
+  r.message = std::move(message);
+  return r;
+}
 
 using ScriptHandler = std::function<StepResult(const ScriptLine&)>;
 

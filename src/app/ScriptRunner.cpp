@@ -24,12 +24,6 @@ int ToInt(const std::string& text) {
   return static_cast<int>(std::strtol(text.c_str(), nullptr, 10));
 }
 
-StepResult Fail(std::string message) {
-  StepResult r;
-  r.ok = false;
-  r.message = std::move(message);
-  return r;
-}
 }  // namespace
 
 ScriptRunner::ScriptRunner(Engine::Application& app, Engine::ScriptedInput& input)

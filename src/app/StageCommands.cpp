@@ -11,14 +11,6 @@ namespace WenloSoft::App {
 
 namespace SA = WenloSoft::StageAutomation;
 
-namespace {
-StepResult Fail(std::string message) {
-  StepResult r;
-  r.ok = false;
-  r.message = std::move(message);
-  return r;
-}
-}  // namespace
 
 void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) {
   commands.Add("tap-piece", {ArgKind::Int}, "tap-piece K: tap the K-th piece still on the picture (from 1)",

@@ -5,29 +5,12 @@
 #include <functional>
 
 #include "contentgen/Files.h"
+#include "contentgen/Painting.h"
 
 namespace Contentgen {
 namespace {
 
-using Painter = std::function<void(cairo_t*, double w, double h)>;
 
-Image Paint(int w, int h, const Painter& p) {
-  Image img(w, h);
-  cairo_surface_t* s = img.Surface();
-  cairo_t* cr = cairo_create(s);
-  p(cr, w, h);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
-  return img;
-}
-
-void Gradient(cairo_t* cr, double y0, double y1, const Color& a, const Color& b) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(g, 0, a.r, a.g, a.b, a.a);
-  cairo_pattern_add_color_stop_rgba(g, 1, b.r, b.g, b.b, b.a);
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
-}
 
 void Star(cairo_t* cr, double cx, double cy, double r0, double r1, int n) {
   for (int i = 0; i < 2 * n; ++i) {
@@ -53,7 +36,7 @@ void OkBadge(cairo_t* cr, double w, double h) {
   SetSource(cr, kBrown);
   cairo_fill(cr);
   cairo_arc(cr, c, h / 2, r - 8, 0, 2 * M_PI);
-  Gradient(cr, h / 2 - r, h / 2 + r, kYellow.Mix({1, 1, 1, 1}, 0.4), kYellow);
+  VerticalGradient(cr, h / 2 - r, h / 2 + r, kYellow.Mix({1, 1, 1, 1}, 0.4), kYellow);
   cairo_fill(cr);
   // Paw: a pad and four toes.
   SetSource(cr, kBrown);
@@ -80,7 +63,7 @@ void EndMoon(cairo_t* cr, double w, double h) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
   cairo_fill(cr);
   cairo_arc(cr, cx, cy, r, 0, 2 * M_PI);
-  Gradient(cr, cy - r, cy + r, kYellow.Mix({1, 1, 1, 1}, 0.45), kYellow);
+  VerticalGradient(cr, cy - r, cy + r, kYellow.Mix({1, 1, 1, 1}, 0.45), kYellow);
   cairo_fill_preserve(cr);
   SetSource(cr, kBrown);
   cairo_set_line_width(cr, 5);
@@ -151,7 +134,7 @@ void DoneRibbon(cairo_t* cr, double w, double h) {
   cairo_set_source_rgba(cr, 0, 0, 0, 0.2);
   cairo_fill(cr);
   RoundRect(cr, w * 0.1, top, w * 0.8, band, 14);
-  Gradient(cr, top, top + band, kPink.Mix({1, 1, 1, 1}, 0.3), kPink);
+  VerticalGradient(cr, top, top + band, kPink.Mix({1, 1, 1, 1}, 0.3), kPink);
   cairo_fill(cr);
   cairo_set_line_width(cr, 2);
   const double dash[] = {7, 5};
@@ -172,7 +155,7 @@ void CiLogo(cairo_t* cr, double w, double h) {
   cairo_line_to(cr, cx + r * 0.95, cy - r * 0.45);
   cairo_arc(cr, cx, cy, r, -0.15 * M_PI, 1.15 * M_PI);
   cairo_close_path(cr);
-  Gradient(cr, cy - r * 1.35, cy + r, kYellow.Mix({1, 1, 1, 1}, 0.3), Color::Hex(0xff9f43));
+  VerticalGradient(cr, cy - r * 1.35, cy + r, kYellow.Mix({1, 1, 1, 1}, 0.3), Color::Hex(0xff9f43));
   cairo_fill_preserve(cr);
   SetSource(cr, kBrown);
   cairo_set_line_width(cr, 6);

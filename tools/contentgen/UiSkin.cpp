@@ -3,31 +3,14 @@
 #include <cmath>
 #include <functional>
 
+#include "contentgen/Painting.h"
 #include "contentgen/Text.h"
 
 namespace Contentgen {
 namespace {
 
-using Painter = std::function<void(cairo_t*, double w, double h)>;
-
-Image Paint(int w, int h, const Painter& p) {
-  Image img(w, h);
-  cairo_surface_t* s = img.Surface();
-  cairo_t* cr = cairo_create(s);
-  p(cr, w, h);
-  cairo_destroy(cr);
-  cairo_surface_destroy(s);
-  return img;
-}
 
 
-void Vertical(cairo_t* cr, double y0, double y1, const Color& a, const Color& b) {
-  cairo_pattern_t* g = cairo_pattern_create_linear(0, y0, 0, y1);
-  cairo_pattern_add_color_stop_rgba(g, 0, a.r, a.g, a.b, a.a);
-  cairo_pattern_add_color_stop_rgba(g, 1, b.r, b.g, b.b, b.a);
-  cairo_set_source(cr, g);
-  cairo_pattern_destroy(g);
-}
 
 // A glossy rounded button face: darker rim, lit top, soft drop shadow.
 Painter ButtonFace(Color base, double radius) {
@@ -39,7 +22,7 @@ Painter ButtonFace(Color base, double radius) {
     SetSource(cr, base.Scaled(0.72));
     cairo_fill(cr);
     RoundRect(cr, 6, 4, w - 12, h - 14, radius - 3);
-    Vertical(cr, 4, h - 10, base.Mix({1, 1, 1, 1}, 0.35), base);
+    VerticalGradient(cr, 4, h - 10, base.Mix({1, 1, 1, 1}, 0.35), base);
     cairo_fill(cr);
     RoundRect(cr, 10, 7, w - 20, (h - 14) * 0.42, radius - 6);
     cairo_set_source_rgba(cr, 1, 1, 1, 0.28);
@@ -57,7 +40,7 @@ Painter CircleButton(Color base, std::function<void(cairo_t*, double)> glyph) {
     SetSource(cr, base.Scaled(0.72));
     cairo_fill(cr);
     cairo_arc(cr, c, c, r - 4, 0, 2 * M_PI);
-    Vertical(cr, c - r, c + r, base.Mix({1, 1, 1, 1}, 0.35), base);
+    VerticalGradient(cr, c - r, c + r, base.Mix({1, 1, 1, 1}, 0.35), base);
     cairo_fill(cr);
     cairo_save(cr);
     cairo_translate(cr, c, c);
@@ -141,7 +124,7 @@ void LockShape(cairo_t* cr, double w, double h, const Color& body) {
   cairo_set_source_rgb(cr, 0.55, 0.58, 0.66);
   cairo_stroke(cr);
   RoundRect(cr, w * 0.14, h * 0.46, w * 0.72, h * 0.46, w * 0.1);
-  Vertical(cr, h * 0.46, h * 0.92, body.Mix({1, 1, 1, 1}, 0.3), body);
+  VerticalGradient(cr, h * 0.46, h * 0.92, body.Mix({1, 1, 1, 1}, 0.3), body);
   cairo_fill(cr);
   cairo_arc(cr, w / 2, h * 0.64, w * 0.07, 0, 2 * M_PI);
   cairo_rectangle(cr, w * 0.47, h * 0.64, w * 0.06, h * 0.14);
@@ -179,7 +162,7 @@ std::vector<SheetSprite> DrawUiSkin(Fonts& fonts) {
   add("popup_frame", Paint(160, 160, [&](cairo_t* cr, double w, double h) {
         RoundRect(cr, 4, 8, w - 8, h - 10, 44); cairo_set_source_rgba(cr, 0, 0, 0, 0.25); cairo_fill(cr);
         RoundRect(cr, 4, 4, w - 8, h - 10, 44); SetSource(cr, brown); cairo_fill(cr);
-        RoundRect(cr, 12, 12, w - 24, h - 26, 36); Vertical(cr, 12, h - 14, cream, Color::Hex(0xf6e4c4)); cairo_fill(cr);
+        RoundRect(cr, 12, 12, w - 24, h - 26, 36); VerticalGradient(cr, 12, h - 14, cream, Color::Hex(0xf6e4c4)); cairo_fill(cr);
         cairo_set_line_width(cr, 2); const double dash[] = {8, 6};
         cairo_set_dash(cr, dash, 2, 0);
         RoundRect(cr, 20, 20, w - 40, h - 42, 28); SetSource(cr, brown.Mix(cream, 0.6)); cairo_stroke(cr);
@@ -214,7 +197,7 @@ std::vector<SheetSprite> DrawUiSkin(Fonts& fonts) {
         RoundRect(cr, 4, 4, w - 8, h - 8, 10); cairo_set_source_rgba(cr, 0, 0, 0, 0.25); cairo_fill(cr);
       }), {14, 13, 14, 13});
   add("bar_fill", Paint(64, 20, [&](cairo_t* cr, double w, double h) {
-        RoundRect(cr, 0, 0, w, h, 10); Vertical(cr, 0, h, yellow.Mix({1, 1, 1, 1}, 0.4), Color::Hex(0xf39c12)); cairo_fill(cr);
+        RoundRect(cr, 0, 0, w, h, 10); VerticalGradient(cr, 0, h, yellow.Mix({1, 1, 1, 1}, 0.4), Color::Hex(0xf39c12)); cairo_fill(cr);
       }), {10, 9, 10, 9});
   add("slider_knob", Paint(56, 56, CircleButton(yellow, [](cairo_t*, double) {})));
   add("mission_bar", Paint(128, 112, [&](cairo_t* cr, double w, double h) {
@@ -252,7 +235,7 @@ std::vector<SheetSprite> DrawUiSkin(Fonts& fonts) {
   add("lock", Paint(120, 140, [&](cairo_t* cr, double w, double h) { LockShape(cr, w, h, Color::Hex(0xf2b33d)); }));
   add("balloon", Paint(220, 120, [&](cairo_t* cr, double w, double h) {
         RoundRect(cr, 4, 6, w - 8, h - 34, 40); cairo_set_source_rgba(cr, 0, 0, 0, 0.2); cairo_fill(cr);
-        RoundRect(cr, 4, 2, w - 8, h - 34, 40); Vertical(cr, 2, h - 32, Color::Hex(0xffe08a), yellow); cairo_fill(cr);
+        RoundRect(cr, 4, 2, w - 8, h - 34, 40); VerticalGradient(cr, 2, h - 32, Color::Hex(0xffe08a), yellow); cairo_fill(cr);
         cairo_move_to(cr, w / 2 - 18, h - 33); cairo_line_to(cr, w / 2, h - 4); cairo_line_to(cr, w / 2 + 18, h - 33);
         cairo_close_path(cr); SetSource(cr, yellow); cairo_fill(cr);
         cairo_save(cr); cairo_translate(cr, w / 2, (h - 32) / 2 + 2); cairo_set_source_rgb(cr, 1, 1, 1);
