@@ -11,6 +11,7 @@
 #include "frame/ILobbyScreen.h"
 #include "frame/SceneChangeManager.h"
 #include "frame/WLDebug.h"
+#include "frame/SceneElements.h"
 #include "frame/WLUtility.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/Popupend.h"

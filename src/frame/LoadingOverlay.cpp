@@ -1,17 +1,12 @@
 #include "frame/LoadingOverlay.h"
 
+#include "frame/SceneElements.h"
+
 #include "platform/anim/Tween.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/CanvasGroup.h"
 
 namespace WenloSoft {
-
-Engine::GameObject* FindElement(Engine::GameObject& root, const char* name) {
-  if (root.name() == name) return &root;
-  for (const auto& child : root.children())
-    if (Engine::GameObject* found = FindElement(*child, name)) return found;
-  return nullptr;
-}
 
 void LoadingOverlay::Bind(Engine::GameObject& root, const char* overlayName, const char* backgroundName,
                           const char* iconName) {

@@ -43,7 +43,4 @@ class LoadingOverlay {
   Engine::Ref<Engine::GameObject> _icon;
 };
 
-// The first element named `name` under root, depth first, root included; none when absent.
-Engine::GameObject* FindElement(Engine::GameObject& root, const char* name);
-
 }  // namespace WenloSoft

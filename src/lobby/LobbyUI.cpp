@@ -4,7 +4,7 @@
 
 #include "frame/GlobalManager.h"
 #include "frame/WLDebug.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/sound/WLSound.h"
 #include "frame/sound/WLSoundPlayerBase.h"
 #include "platform/scene/ComponentRegistry.h"
@@ -23,8 +23,8 @@ int32_t LobbyUI::LevelToEnter() {
 }
 
 void LobbyUI::Awake() {
-  _btnEnter = PopupElements::Find<Engine::Button>(*gameObject(), "_btnEnter");
-  _txtLevel = PopupElements::Find<Engine::Text>(*gameObject(), "_txtLevel");
+  _btnEnter = FindComponent<Engine::Button>(*gameObject(), "_btnEnter");
+  _txtLevel = FindComponent<Engine::Text>(*gameObject(), "_txtLevel");
   if (!_btnEnter)
     WLDebug::LogError("LobbyUI: the lobby has no enter button _btnEnter");
   else
@@ -34,7 +34,7 @@ void LobbyUI::Awake() {
 
 void LobbyUI::ShowEnter(bool show) {
   if (_btnEnter) _btnEnter->gameObject()->SetActive(show);
-  if (Engine::GameObject* start = PopupElements::FindObject(*gameObject(), "StartBtn"))
+  if (Engine::GameObject* start = FindElement(*gameObject(), "StartBtn"))
     start->SetActive(!show);
 }
 

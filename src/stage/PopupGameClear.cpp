@@ -5,7 +5,7 @@
 #include "data/WLDataManager.h"
 #include "data/WLDataRows.h"
 #include "frame/SceneChangeManager.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
 #include "frame/ui/AnimationWidgets.h"
@@ -27,12 +27,12 @@ void PopupGameClear::WenloAwake() {
   // The popup answers the back key itself (LateUpdate), not through the stack.
   _bApplyAndroidBackButton = false;
   Engine::GameObject& root = *gameObject();
-  _rectTitle = PopupElements::FindObject(root, "_rectTitle");
-  _rectContent = PopupElements::FindObject(root, "_rectContent");
-  _btnClose = PopupElements::Find<Engine::Button>(root, "_btnClose");
-  _txtTitle = PopupElements::Find<WLText>(root, "_txtTitle");
-  _txtDesc = PopupElements::Find<WLText>(root, "_txtDesc");
-  _aniDesc = PopupElements::Find<Engine::Animator>(root, "_aniDesc");
+  _rectTitle = FindElement(root, "_rectTitle");
+  _rectContent = FindElement(root, "_rectContent");
+  _btnClose = FindComponent<Engine::Button>(root, "_btnClose");
+  _txtTitle = FindComponent<WLText>(root, "_txtTitle");
+  _txtDesc = FindComponent<WLText>(root, "_txtDesc");
+  _aniDesc = FindComponent<Engine::Animator>(root, "_aniDesc");
   if (_btnClose) _btnClose->onClick.AddListener([this] { OnClickClose(); });
 }
 

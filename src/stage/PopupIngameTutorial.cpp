@@ -1,6 +1,6 @@
 #include "stage/PopupIngameTutorial.h"
 
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "platform/anim/Animator.h"
 #include "platform/core/Application.h"
 #include "platform/input/Input.h"
@@ -16,9 +16,9 @@ void PopupIngameTutorial::WenloAwake() {
   AbstractPopup::WenloAwake();
   Engine::GameObject& root = *gameObject();
   ani = root.GetComponent<Engine::Animator>();
-  backgroundBG = PopupElements::Find<Engine::Image>(root, "backgroundBG");
-  btnBackGround = PopupElements::Find<Engine::Button>(root, "btnBackGround");
-  normalObj = PopupElements::FindObject(root, "normalObj");
+  backgroundBG = FindComponent<Engine::Image>(root, "backgroundBG");
+  btnBackGround = FindComponent<Engine::Button>(root, "btnBackGround");
+  normalObj = FindElement(root, "normalObj");
 }
 
 void PopupIngameTutorial::SetPopupShowType() {

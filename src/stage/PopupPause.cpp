@@ -2,7 +2,7 @@
 
 #include "data/WLDataRows.h"
 #include "frame/SceneChangeManager.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
 #include "frame/sound/WLSound.h"
@@ -32,16 +32,16 @@ void PopupPause::WenloAwake() {
   // Opened often during a stage: kept in the stack instead of loaded for every pause.
   destroyAfterUse = false;
   Engine::GameObject& root = *gameObject();
-  _btnClose = PopupElements::Find<Engine::Button>(root, "_btnClose");
-  _btnApply = PopupElements::Find<Engine::Button>(root, "_btnApply");
-  _btnQuit = PopupElements::Find<Engine::Button>(root, "_btnQuit");
-  _btnQuitYes = PopupElements::Find<Engine::Button>(root, "_btnQuitYes");
-  _btnQuitNo = PopupElements::Find<Engine::Button>(root, "_btnQuitNo");
-  _sliderEffect = PopupElements::Find<Engine::Slider>(root, "_sliderEffect");
-  _sliderBGM = PopupElements::Find<Engine::Slider>(root, "_sliderBGM");
-  _goQuitPopup = PopupElements::FindObject(root, "_goQuitPopup");
-  _goWarning = PopupElements::FindObject(root, "_goWarning");
-  _ani = PopupElements::Find<Engine::Animator>(root, "_ani");
+  _btnClose = FindComponent<Engine::Button>(root, "_btnClose");
+  _btnApply = FindComponent<Engine::Button>(root, "_btnApply");
+  _btnQuit = FindComponent<Engine::Button>(root, "_btnQuit");
+  _btnQuitYes = FindComponent<Engine::Button>(root, "_btnQuitYes");
+  _btnQuitNo = FindComponent<Engine::Button>(root, "_btnQuitNo");
+  _sliderEffect = FindComponent<Engine::Slider>(root, "_sliderEffect");
+  _sliderBGM = FindComponent<Engine::Slider>(root, "_sliderBGM");
+  _goQuitPopup = FindElement(root, "_goQuitPopup");
+  _goWarning = FindElement(root, "_goWarning");
+  _ani = FindComponent<Engine::Animator>(root, "_ani");
   if (_btnQuit) _btnQuit->onClick.AddListener([this] { OnClickQuit(); });
   for (Engine::Button* close : {_btnClose, _btnApply})
     if (close) close->onClick.AddListener([this] { OnClickClose(); });

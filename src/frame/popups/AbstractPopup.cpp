@@ -1,7 +1,7 @@
 #include "frame/popups/AbstractPopup.h"
 
 #include "data/GameConfig.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTemplates.h"
 #include "platform/core/Application.h"
@@ -25,7 +25,7 @@ void AbstractPopup::Awake() {
   _trans = gameObject();
   _localPosition = gameObject()->rectTransform().localPosition();
   _nTargetAlphaAtShow = GameConfig::Instance().blackCoverDefaultAlpha;
-  imageBlackBg = PopupElements::Find<Engine::Image>(*gameObject(), "imageBlackBg");
+  imageBlackBg = FindComponent<Engine::Image>(*gameObject(), "imageBlackBg");
   WenloAwake();
   SetPopupShowType();
 }

@@ -1,6 +1,6 @@
 #include "frame/popups/PopupCI.h"
 
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/ui/WLText.h"
 #include "platform/device/SystemLanguage.h"
 #include "platform/scene/GameObject.h"
@@ -37,7 +37,7 @@ void PopupCI::WenloAwake() {
   AbstractPopup::WenloAwake();
   // A screen of its own: its background covers what is behind it completely.
   SetBlockBgAlphaTargetValueAtShow(1);
-  _textCredit = PopupElements::Find<WLText>(*gameObject(), "_textCredit");
+  _textCredit = FindComponent<WLText>(*gameObject(), "_textCredit");
   if (_textCredit) _textCredit->ChangeText(std::string(CreditLine(Engine::SystemLanguage::PreferredTag())));
 }
 

@@ -5,7 +5,7 @@
 #include "content/Assets.h"
 #include "content/ResourceManager.h"
 #include "frame/WLDebug.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupTexts.h"
 #include "platform/core/Application.h"
 #include "platform/scene/GameObject.h"
@@ -18,11 +18,11 @@ namespace WenloSoft {
 
 void PopupDone::WenloAwake() {
   AbstractPopup::WenloAwake();
-  _imgThumb = PopupElements::Find<Engine::Image>(*gameObject(), "_imgThumb");
-  _btnGet = PopupElements::Find<Engine::Button>(*gameObject(), "_btnGet");
-  if (Engine::GameObject* root = PopupElements::FindObject(*gameObject(), "AnimationRoot")) {
-    _btnClose = PopupElements::Find<Engine::Button>(*root, "X_btn");
-    if (auto* base = PopupElements::Find<Engine::Image>(*root, "base")) base->SetEnabled(true);
+  _imgThumb = FindComponent<Engine::Image>(*gameObject(), "_imgThumb");
+  _btnGet = FindComponent<Engine::Button>(*gameObject(), "_btnGet");
+  if (Engine::GameObject* root = FindElement(*gameObject(), "AnimationRoot")) {
+    _btnClose = FindComponent<Engine::Button>(*root, "X_btn");
+    if (auto* base = FindComponent<Engine::Image>(*root, "base")) base->SetEnabled(true);
   }
   if (_btnClose) _btnClose->gameObject()->SetActive(false);
   if (_btnGet) {

@@ -1,6 +1,6 @@
 #include "frame/popups/PopupOk.h"
 
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
 #include "frame/ui/WLText.h"
@@ -11,9 +11,9 @@ namespace WenloSoft {
 
 void PopupOk::WenloAwake() {
   AnimatorPopup::WenloAwake();
-  _textMessage = PopupElements::Find<WLText>(*gameObject(), "_textMessage");
-  _textOK = PopupElements::Find<WLText>(*gameObject(), "_textOK");
-  _butttonOk = PopupElements::Find<Engine::Button>(*gameObject(), "_butttonOk");
+  _textMessage = FindComponent<WLText>(*gameObject(), "_textMessage");
+  _textOK = FindComponent<WLText>(*gameObject(), "_textOK");
+  _butttonOk = FindComponent<Engine::Button>(*gameObject(), "_butttonOk");
   if (_butttonOk) _butttonOk->onClick.AddListener([this] { OnOk(); });
   destroyAfterUse = false;
 }

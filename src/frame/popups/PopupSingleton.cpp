@@ -1,6 +1,6 @@
 #include "frame/popups/PopupSingleton.h"
 
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupOk.h"
 #include "platform/core/Application.h"
 #include "platform/scene/Canvas.h"
@@ -8,7 +8,7 @@
 namespace WenloSoft {
 
 void PopupSingleton::WenloAwake() {
-  touchBlock = PopupElements::FindObject(*gameObject(), "touchBlock");
+  touchBlock = FindElement(*gameObject(), "touchBlock");
   if (touchBlock) touchBlock->SetActive(false);
   uiCamera = Engine::Canvas::Of(*gameObject());
 }

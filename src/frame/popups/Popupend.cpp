@@ -1,7 +1,7 @@
 #include "frame/popups/Popupend.h"
 
 #include "frame/SceneChangeManager.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupTexts.h"
 #include "frame/ui/WLText.h"
 #include "platform/core/Application.h"
@@ -12,14 +12,14 @@ namespace WenloSoft {
 
 void Popupend::WenloAwake() {
   AnimatorPopup::WenloAwake();
-  _buttonYes = PopupElements::Find<Engine::Button>(*gameObject(), "_buttonYes");
-  _buttonNo = PopupElements::Find<Engine::Button>(*gameObject(), "_buttonNo");
+  _buttonYes = FindComponent<Engine::Button>(*gameObject(), "_buttonYes");
+  _buttonNo = FindComponent<Engine::Button>(*gameObject(), "_buttonNo");
   if (_buttonYes) {
-    _yesButtonText = PopupElements::Find<WLText>(*_buttonYes->gameObject(), "text_play");
+    _yesButtonText = FindComponent<WLText>(*_buttonYes->gameObject(), "text_play");
     _buttonYes->onClick.AddListener([this] { OnYes(); });
   }
   if (_buttonNo) {
-    _noButtonText = PopupElements::Find<WLText>(*_buttonNo->gameObject(), "text_play");
+    _noButtonText = FindComponent<WLText>(*_buttonNo->gameObject(), "text_play");
     _buttonNo->onClick.AddListener([this] { OnNo(); });
   }
 }

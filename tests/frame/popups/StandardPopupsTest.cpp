@@ -11,7 +11,7 @@
 #include "data/WLDataManager.h"
 #include "frame/popups/PopupCI.h"
 #include "frame/popups/PopupDone.h"
-#include "frame/popups/PopupElements.h"
+#include "frame/SceneElements.h"
 #include "frame/popups/PopupOk.h"
 #include "frame/popups/Popupend.h"
 #include "frame/ui/WLText.h"
@@ -151,7 +151,7 @@ TEST_F(StandardPopups, TextsAreTheCurrentLanguages) {
     Popupend* end = ShowAndSettle<Popupend>();
     ASSERT_NE(end, nullptr);
     EXPECT_EQ(Label(end->_yesButtonText), c.yes);
-    Engine::Text* question = PopupElements::Find<Engine::Text>(*end->gameObject(), "_textMessage");
+    Engine::Text* question = FindComponent<Engine::Text>(*end->gameObject(), "_textMessage");
     EXPECT_EQ(Label(question), c.question);
     end->HideImmediately();
     Frames(1);
@@ -200,7 +200,7 @@ TEST_F(StandardPopups, TheWallpaperPopupShowsTheFinishedEpisodesPicture) {
   EXPECT_EQ(reports, std::vector<std::string>{"TUFFLE_Ep2"});
   EXPECT_EQ(Count("tf_get_wallpaper"), 1);
   EXPECT_FALSE(done->_btnClose->gameObject()->activeSelf());
-  EXPECT_EQ(Label(PopupElements::Find<Engine::Text>(*done->_btnGet->gameObject(), "Text")), "Get");
+  EXPECT_EQ(Label(FindComponent<Engine::Text>(*done->_btnGet->gameObject(), "Text")), "Get");
   EXPECT_FALSE(app->GetInput().multiTouchEnabled());
 
   done->_btnGet->onClick.Invoke();
