@@ -1,7 +1,8 @@
 #include "pack/Build.h"
 
 #include <algorithm>
-#include <atomic>
+#include <condition_variable>
+#include <mutex>
 #include <filesystem>
 #include <optional>
 #include <set>
@@ -111,47 +112,119 @@ std::vector<PreparedArchive> Prepare(std::string_view family, const std::vector<
   return out;
 }
 
-// Converts the archive's pictures to KTX2, jobs at a time. Faults are reported in file order.
-void ConvertPictures(std::string_view family, PreparedArchive& archive, const BuildOptions& options, Progress& progress,
-                     Report& report) {
-  std::vector<PreparedFile*> pictures;
-  for (auto& f : archive.files) {
-    if (f.png) pictures.push_back(&f);
+// Converts every picture of a family to KTX2 on one shared queue of worker threads, in archive
+// order, so that the jobs stay busy across archive boundaries (an archive holds only a few
+// pictures). The writer waits for one archive at a time (WaitForArchive) while the workers go on
+// with the next; they run at most `lookahead` pictures past the archive being written, which
+// bounds what converted pictures are held in memory. Faults are reported in file order.
+class PictureQueue {
+ public:
+  PictureQueue(std::string_view family, std::vector<PreparedArchive>& archives, const BuildOptions& options,
+               Progress& progress)
+      : _family(family), _options(options), _progress(progress) {
+    for (size_t a = 0; a < archives.size(); ++a) {
+      for (auto& f : archives[a].files) {
+        if (f.png) _pictures.push_back({&f, a, &archives[a].name});
+      }
+    }
+    _faults.resize(_pictures.size());
+    _isDone.assign(_pictures.size(), false);
+    _archiveEnd.assign(archives.size(), 0);
+    for (size_t i = 0; i < _pictures.size(); ++i) _archiveEnd[_pictures[i].archive] = i + 1;
+    // An archive without pictures ends where the one before it ends.
+    for (size_t a = 1; a < _archiveEnd.size(); ++a) _archiveEnd[a] = std::max(_archiveEnd[a], _archiveEnd[a - 1]);
+    size_t jobs = static_cast<size_t>(std::max(options.jobs, 1));
+    _lookahead = std::max<size_t>(4 * jobs, 16);
+    size_t threads = std::min(jobs, _pictures.size());
+    for (size_t t = 0; t < threads; ++t) _pool.emplace_back([this] { Work(); });
   }
-  std::vector<std::string> faults(pictures.size());
-  std::atomic<size_t> next{0};
-  auto work = [&] {
+  ~PictureQueue() {
+    {
+      std::lock_guard<std::mutex> hold(_lock);
+      _stop = true;
+    }
+    _wake.notify_all();
+    for (auto& t : _pool) t.join();
+  }
+
+  // Blocks until every picture of archive `index` is converted (or failed), reports its faults
+  // and lets the workers run further ahead.
+  void WaitForArchive(size_t index, Report& report) {
+    size_t end = _archiveEnd.empty() ? 0 : _archiveEnd[index];
+    std::unique_lock<std::mutex> hold(_lock);
+    _done.wait(hold, [&] { return _finished >= end; });
+    for (; _reported < end; ++_reported) {
+      if (!_faults[_reported].empty()) report.Fault(_faults[_reported]);
+    }
+    _written = end;
+    hold.unlock();
+    _wake.notify_all();
+  }
+
+ private:
+  struct Picture {
+    PreparedFile* file;
+    size_t archive;
+    const std::string* archiveName;
+  };
+
+  void Work() {
     Engine::Ktx2Encoder encoder;
     RgbaImage image;
     Engine::Ktx2EncodeOptions encode;
     encode.srgb = true;
-    encode.zstdLevel = options.zstdLevel;
+    encode.zstdLevel = _options.zstdLevel;
     encode.keyValues = {{"KTXwriter", "tuffle-pack"}};
-    for (size_t i; (i = next++) < pictures.size();) {
-      PreparedFile& file = *pictures[i];
+    for (;;) {
+      size_t i;
+      {
+        std::unique_lock<std::mutex> hold(_lock);
+        _wake.wait(hold, [&] { return _stop || _next >= _pictures.size() || _next < _written + _lookahead; });
+        if (_stop || _next >= _pictures.size()) return;
+        i = _next++;
+      }
+      PreparedFile& file = *_pictures[i].file;
+      std::string fault;
       std::string error;
       auto png = Engine::ReadWholeFile(file.source, Engine::kMaxEntryBytes);
       if (!png) {
-        faults[i] = fmt::format("{}: cannot be read", file.source);
+        fault = fmt::format("{}: cannot be read", file.source);
       } else if (!DecodePngInto(*png, image, &error)) {
-        faults[i] = fmt::format("{}: not a usable PNG: {}", file.source, error);
+        fault = fmt::format("{}: not a usable PNG: {}", file.source, error);
       } else if (auto ktx = encoder.Encode(image.width, image.height, image.pixels, encode)) {
         file.bytes.assign(ktx->begin(), ktx->end());
       } else {
-        faults[i] = fmt::format("{}: cannot be converted to KTX2", file.source);
+        fault = fmt::format("{}: cannot be converted to KTX2", file.source);
       }
-      progress.Step(fmt::format("{}/{}", family, archive.name));
+      _progress.Step(fmt::format("{}/{}", _family, *_pictures[i].archiveName));
+      {
+        std::lock_guard<std::mutex> hold(_lock);
+        _faults[i] = std::move(fault);
+        _isDone[i] = true;
+        while (_finished < _pictures.size() && _isDone[_finished]) ++_finished;
+      }
+      _done.notify_all();
     }
-  };
-  size_t threads = std::min<size_t>(std::max(options.jobs, 1), pictures.size());
-  std::vector<std::thread> pool;
-  for (size_t t = 1; t < threads; ++t) pool.emplace_back(work);
-  work();
-  for (auto& t : pool) t.join();
-  for (const auto& f : faults) {
-    if (!f.empty()) report.Fault(f);
   }
-}
+
+  std::string_view _family;
+  const BuildOptions& _options;
+  Progress& _progress;
+  std::vector<Picture> _pictures;
+  std::vector<std::string> _faults;
+  std::vector<size_t> _archiveEnd;  // one past the last picture of each archive
+  std::vector<bool> _isDone;
+  size_t _lookahead = 16;
+  size_t _next = 0;      // the next picture a worker takes
+  size_t _finished = 0;  // every picture below this one is done
+  size_t _written = 0;   // every picture below this one belongs to an archive already written
+  size_t _reported = 0;
+  bool _stop = false;
+  std::mutex _lock;
+  std::condition_variable _wake;
+  std::condition_variable _done;
+  std::vector<std::thread> _pool;
+};
 
 bool MakeFolder(const fs::path& dir, Report& report) {
   std::error_code ec;
@@ -193,9 +266,10 @@ bool BuildFamily(const FamilyLayout& layout, const std::vector<AuthoringArchive>
   std::set<std::string> written;
   Engine::PlatformManifest platform;
   Engine::ManifestTotalInfo total;
+  PictureQueue pictures(layout.family, archives, options, progress);
   for (size_t i = 0; i < archives.size(); ++i) {
     PreparedArchive& archive = archives[i];
-    ConvertPictures(layout.family, archive, options, progress, report);
+    pictures.WaitForArchive(i, report);
     Engine::ZipWriter zip;
     Engine::TextManifest text;
     for (auto& file : archive.files) {
