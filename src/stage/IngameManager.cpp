@@ -368,12 +368,14 @@ void IngameManager::CheckTutorial() {
   // Without the tutorial popup the one-time tutorial is kept for when it exists.
   if (!show || _tutorialNormal != 0) {
     isTouchBlock = false;
+    _tutorialPending = false;
     return;
   }
   _tutorialNormal = 1;
   Engine::Settings().SetInt(kTutorialKey, 1);
   Engine::Settings().Commit();
   isTouchBlock = true;
+  _tutorialPending = true;
   auto routine = [](Engine::Ref<IngameManager> self) -> Engine::Routine {
     co_await Engine::WaitSeconds(1.8);
     while (self && self->isPause) co_await Engine::WaitSeconds(0.1);
@@ -389,6 +391,34 @@ void IngameManager::OnClickHintBtn() {
   PlayStageEffect("menu_select");
   if (IsTapBlocked()) return;
   StartRoutine(HintRoutine());
+}
+
+void IngameManager::OnPinch() {
+  // A zoom the player makes hides the pulse (it would no longer sit on its piece); the view's
+  // own ease back to 1 is the hint's doing and must not hide the pulse it is about to show.
+  const bool playerZoom = !_pinchable || !_pinchable->isEasingBack();
+  if (playerZoom && !orignalPieceItems.empty()) orignalPieceItems.front()->HideHintAni();
+  _nFingerTotalTime += PINCH_BLOCK;
+  StartRoutine(FingerWaiter());
+}
+
+Engine::Routine IngameManager::FingerWaiter() {
+  // Every running waiter adds its own frame time to the shared account, so a run of
+  // notifications blocks for less than PINCH_BLOCK each; the first waiter to see the account
+  // settled lifts the block and the others end with it.
+  for (;;) {
+    if (_nFingerAccrueTime < _nFingerTotalTime) {
+      isTouchBlock = true;
+      _nFingerAccrueTime += static_cast<float>(Engine::App().GetTime().deltaTime());
+      co_await Engine::WaitFrames(1);
+      continue;
+    }
+    // The block was the pinch's alone: a stage still setting up (or broken) and the pending
+    // tutorial keep theirs.
+    isTouchBlock = !_setupDone || !_setupError.empty() || _tutorialPending;
+    _nFingerAccrueTime = _nFingerTotalTime = 0;
+    co_return;
+  }
 }
 
 Engine::Routine IngameManager::HintRoutine() {

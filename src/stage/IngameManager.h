@@ -59,6 +59,7 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
   static constexpr double BANNER_TIME = 1.5;  // the start banner's "show"
   static constexpr int INITIAL_MARKS = 10;
   static constexpr int INITIAL_PIECES = 12;
+  static constexpr float PINCH_BLOCK = 0.6f;  // seconds of blocked taps per pinch notification
 
   // --- State (names as the game documents them) ---
   const WLData_stageHRow* _selectStageData = nullptr;
@@ -151,6 +152,9 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
 
   // --- Entry points of the bottom UI and the view ---
   void OnClickHintBtn();
+  // The zoom view's callback, on every frame a pinch moves or its zoom eases: hides the hint
+  // pulse's image and blocks taps for PINCH_BLOCK more seconds of frame time (see the waiter).
+  void OnPinch();
   // Answers whether the pause popup was opened.
   bool OnClickPauseBtn(bool isApplicationPause);
   void CheckTutorial();
@@ -176,6 +180,7 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
   Engine::Routine SetPieceSpriteList();
   Engine::Routine ClearStageRoutine(double waitFirst, double waitSecond);
   Engine::Routine HintRoutine();
+  Engine::Routine FingerWaiter();
   void FailSetup(std::string reason);
   void ShowStartBanner();
   void HandleBackKey();
@@ -185,6 +190,7 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
   PieceSelection _selection;
   bool _isGameClearPopup = false;
   bool _setupDone = false;
+  bool _tutorialPending = false;  // the one-time tutorial holds isTouchBlock until it has gone
   std::string _setupError;
   Engine::RoutineHandle _setupTask;
   int _pauseListener = 0;

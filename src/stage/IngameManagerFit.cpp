@@ -39,6 +39,10 @@ void IngameManager::BindFitElements() {
   if (_fitToScreen) _fitToScreen->onFitChanged = [self] {
     if (self) self->LayoutFit();
   };
+  // A pinch, and every frame its zoom still eases, blocks taps for a moment.
+  if (_pinchable) _pinchable->AddListener([self] {
+    if (self) self->OnPinch();
+  });
 }
 
 void IngameManager::ResetBlackCovers() {

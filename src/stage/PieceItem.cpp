@@ -113,6 +113,10 @@ void PieceItem::InitData(bool isPositionReset) {
   if (manager) manager->ReleasePieceItemPool(this, isPositionReset);
 }
 
+void PieceItem::HideHintAni() {
+  if (_checkItem) _checkItem->HideHintAni();
+}
+
 void PieceItem::UseHintItem() {
   if (_checkItem) _checkItem->UseHintItem(GetRotationImgPos());
 }

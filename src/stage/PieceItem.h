@@ -58,6 +58,8 @@ class PieceItem : public Engine::Component {
   void InitData(bool isPositionReset);
   // Starts the hint pulse at rotationIMG.
   void UseHintItem();
+  // Hides the pulse's image (its timer runs on and still ends the hint).
+  void HideHintAni();
   Engine::Vector3 GetRotationImgPos() const;
   // The touch target's element (automation: the K-th piece's centre).
   Engine::GameObject* touchTarget() const;

@@ -51,6 +51,7 @@ void PinchableScrollRect::Update() {
       const Vector2 mid = (input.GetTouch(0)->position + input.GetTouch(1)->position) / 2;
       CentreOn(mid, _centreHeld);
       _centreHeld = true;
+      _easingBack = false;
       if (!_isPinching) {
         _isPinching = true;
         OnPinchStart();
@@ -66,6 +67,7 @@ void PinchableScrollRect::Update() {
       if (touches == 0 && (right || wheel != 0)) {
         CentreOn(input.mousePosition(), right && _centreHeld);
         _centreHeld = right;
+        if (wheel != 0) _easingBack = false;
         if (wheel != 0)
           _currentZoom = std::clamp(_currentZoom * (1 + wheel * _mouseWheelSensitivity), _minZoom, _maxZoom);
       } else {
@@ -76,6 +78,8 @@ void PinchableScrollRect::Update() {
   if (std::fabs(contentScale() - _currentZoom) > 0.001f) {
     SetContentLocalScale();
     if (_onPinch) _onPinch();
+  } else {
+    _easingBack = false;
   }
 }
 
@@ -151,6 +155,7 @@ void PinchableScrollRect::SetContentLocalScale() {
 
 void PinchableScrollRect::ResetScroll() {
   _currentZoom = 1;
+  _easingBack = true;
   // Back to the screen's own wheel step (a fixed 1 would make the next notch jump to the limit).
   _mouseWheelSensitivity = _configuredWheelSensitivity;
   SetContentLocalScale();

@@ -58,6 +58,8 @@ class PinchableScrollRect : public Engine::ScrollRect {
   // The distance of two screen points in the content's local space.
   float Distance(Engine::Vector2 a, Engine::Vector2 b) const;
   float contentScale() const;
+  // The scale is easing back after ResetScroll and no finger or wheel has zoomed since.
+  bool isEasingBack() const { return _easingBack; }
   Engine::GameObject* pivot() const { return _pivot.get(); }
 
   // Places the view frame (canvas units, origin at the canvas centre) and the content (its
@@ -83,8 +85,9 @@ class PinchableScrollRect : public Engine::ScrollRect {
 
   std::function<void()> _onPinch;
   Engine::Ref<Engine::GameObject> _pivot;
-  bool _centreHeld = false;
-  float _configuredWheelSensitivity = 1;  // as the screen set it  // the previous frame had a zoom centre (two fingers or right button)
+  bool _centreHeld = false;  // the previous frame had a zoom centre (two fingers or right button)
+  float _configuredWheelSensitivity = 1;  // as the screen set it
+  bool _easingBack = false;
 };
 
 }  // namespace WenloSoft

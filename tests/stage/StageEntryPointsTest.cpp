@@ -1,9 +1,10 @@
 // The controller's entry points for the bottom UI and the application: the hint with its
-// pulse and cool-down, the back key and the return from the background opening the pause
-// popup, and the one-time tutorial flag.
+// pulse and cool-down, the pinch block, the back key and the return from the background
+// opening the pause popup, and the one-time tutorial flag.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include <fmt/format.h>
 
@@ -11,6 +12,7 @@
 #include "stage/ColorManager.h"
 #include "stage/CheckItem.h"
 #include "stage/PieceItem.h"
+#include "stage/PinchableScrollRect.h"
 #include "StageFixture.h"
 
 namespace WenloSoft::Testing {
@@ -48,6 +50,80 @@ TEST_F(StageScene, HintPulsesTheFirstPieceOnceAndCoolsDown) {
   Tap(*StageAutomation::PieceScreenPoint(1));
   EXPECT_FALSE(m->isHintAni);
   EXPECT_FALSE(mark->isHintRunning());
+}
+
+TEST_F(StageScene, APinchNotificationBlocksTapsForSixTenthsOfASecondOfFrameTime) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m);
+  ASSERT_FALSE(m->IsTapBlocked());
+  const int pieces = m->RemainWrongCount();
+  m->OnPinch();
+  EXPECT_TRUE(m->isTouchBlock);  // at once
+  // 0.6 s is 36 frames at 60 fps: a tap within them finds nothing.
+  Frames(33);
+  Tap(*StageAutomation::PieceScreenPoint(1));
+  EXPECT_EQ(m->RemainWrongCount(), pieces);
+  EXPECT_TRUE(m->isTouchBlock);
+  Frames(2);  // 37 frames after the notification
+  EXPECT_FALSE(m->isTouchBlock);
+  EXPECT_EQ(m->_nFingerTotalTime, 0);
+  EXPECT_EQ(m->_nFingerAccrueTime, 0);
+  Tap(*StageAutomation::PieceScreenPoint(1));
+  EXPECT_EQ(m->RemainWrongCount(), pieces - 1);
+}
+
+TEST_F(StageScene, APinchGestureBlocksTapsUntilShortlyAfterItsZoomSettles) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m && m->_pinchable);
+  auto fingers = [&](Engine::InputEvent::Type type, float half) {
+    app->GetInput().Push(Engine::InputEvent::Touch(type, 0, {640 - half, 360}));
+    app->GetInput().Push(Engine::InputEvent::Touch(type, 1, {640 + half, 360}));
+    Frames(1);
+  };
+  fingers(Engine::InputEvent::Type::TouchDown, 100);
+  for (int i = 1; i <= 10; ++i) {
+    fingers(Engine::InputEvent::Type::TouchMove, 100 + 10.0f * i);
+    EXPECT_TRUE(m->isTouchBlock);
+  }
+  fingers(Engine::InputEvent::Type::TouchUp, 200);
+  // Each frame of the pinch and of the easing notified; the block holds while they come and a
+  // little after, far less than 0.6 s per notification.
+  const long notifications = std::lround(m->_nFingerTotalTime / IngameManager::PINCH_BLOCK);
+  EXPECT_GE(notifications, 10);
+  int frames = 0;
+  for (; frames < 600 && m->isTouchBlock; ++frames) Frames(1);
+  EXPECT_FALSE(m->isTouchBlock);
+  EXPECT_GT(frames, 20);   // the zoom eases on after the fingers lift
+  EXPECT_LT(frames, 120);  // not notifications x 0.6 s
+  EXPECT_FALSE(m->IsTapBlocked());
+}
+
+TEST_F(StageScene, APlayersZoomHidesTheHintPulseButTheHintsOwnZoomBackDoesNot) {
+  IngameManager* m = Open(4);
+  ASSERT_TRUE(m && m->_pinchable);
+  CheckItem* mark = m->orignalPieceItems.front()->_checkItem;
+  // Zoomed in by the wheel, the hint zooms back and its pulse shows while the zoom still eases.
+  Engine::InputEvent wheel = Engine::InputEvent::Mouse(Engine::InputEvent::Type::Wheel, Engine::PointerButton::Left,
+                                                       {640, 360});
+  wheel.wheel = 3;
+  app->GetInput().Push(wheel);
+  Frames(60);
+  ASSERT_GT(m->_pinchable->contentScale(), 1.1f);
+  Frames(40);  // the wheel's own block has ended
+  ASSERT_FALSE(m->IsTapBlocked());
+  m->OnClickHintBtn();
+  Frames(13);
+  ASSERT_TRUE(mark->isHintRunning());
+  EXPECT_GT(std::fabs(m->_pinchable->contentScale() - 1), 0.001f);  // still easing
+  Frames(30);
+  EXPECT_TRUE(mark->hintElement()->activeSelf());
+  // A wheel turn during the pulse hides its image; the pulse's timer still ends the hint.
+  app->GetInput().Push(wheel);
+  Frames(1);
+  EXPECT_FALSE(mark->hintElement()->activeSelf());
+  EXPECT_TRUE(m->isHintAni);
+  Frames(200);
+  EXPECT_FALSE(m->isHintAni);
 }
 
 TEST_F(StageScene, BackKeyAndReturnFromTheBackgroundOpenThePause) {
