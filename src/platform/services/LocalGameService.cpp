@@ -176,6 +176,11 @@ void LocalGameService::SignOut() {
   if (wasSignedIn) _queue.Run([this] { StoreProfile(); });
 }
 
+bool LocalGameService::SavedGamesEnabled() const {
+  std::lock_guard lock(_mutex);
+  return _configured && _config.enableSavedGames;
+}
+
 bool LocalGameService::SignedInOnWorker(const char* what) {
   if (_signedIn) return true;
   Log::Warning(fmt::format("GameService: {} needs a signed-in player", what));

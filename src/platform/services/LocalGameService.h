@@ -27,6 +27,7 @@
 
 #include "platform/device/BackgroundQueue.h"
 #include "platform/services/GameService.h"
+#include "platform/services/SavedGameDocument.h"
 
 namespace Engine {
 
@@ -45,16 +46,6 @@ enum class GameServiceCall {
 struct GameServiceFailure {
   int status = static_cast<int>(SavedGameStatus::InternalError);
   std::string message = "injected failure";
-};
-
-// One stored version of a saved game. Declared outside LocalGameService because an optional of a
-// nested class with default member values cannot be constructed inside its enclosing class with
-// clang (the class is not complete yet when the optional is instantiated).
-struct SavedGameCopy {
-  std::string description;
-  int64_t playedTimeMillis = 0;
-  int64_t modifiedUnixMillis = 0;
-  std::string data;
 };
 
 class LocalGameService : public GameService {
@@ -89,7 +80,7 @@ class LocalGameService : public GameService {
 
   const std::string& Folder() const { return _folder; }
   // Blocks until every request made so far has posted its completion (tests, shutdown).
-  void WaitIdle() { _queue.WaitIdle(); }
+  virtual void WaitIdle() { _queue.WaitIdle(); }
 
   static bool IsValidSavedGameName(const std::string& name);
   static bool IsValidAchievementId(const std::string& id);
@@ -104,13 +95,11 @@ class LocalGameService : public GameService {
   // Stores a second copy of the saved game beside the current one, as a commit from another
   // device would (worker thread; TestGameService uses it).
   bool StoreConflictingCopy(const std::string& name, const SavedCopy& copy);
+  // Whether the configuration asked for saved games (any thread).
+  bool SavedGamesEnabled() const;
 
  private:
-  struct Slot {
-    int64_t revision = 0;  // grows with every commit, so stale handles are recognised
-    SavedCopy current;
-    std::optional<SavedCopy> conflict;
-  };
+  using Slot = SavedGameSlot;
   struct OpenGame {
     std::string name;
     int64_t revision = 0;
@@ -118,6 +107,8 @@ class LocalGameService : public GameService {
   };
 
   std::string SavePath(const std::string& name) const;
+  // The stored slot (empty when there is none or it was damaged and moved aside), or none when
+  // a newer game wrote it (left as it is).
   std::optional<Slot> LoadSlot(const std::string& name);
   bool StoreSlot(const std::string& name, const Slot& slot);
   bool LoadProfile();

@@ -4,7 +4,6 @@
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/LocalTime.h"
-#include "platform/services/Base64.h"
 #include "platform/services/GameServiceFiles.h"
 #include "platform/services/LocalGameService.h"
 
@@ -14,51 +13,8 @@ namespace {
 // A saved game's file holds its data in base64 (4/3 the size) plus a second copy at most.
 constexpr size_t kMaxSlotFileBytes = LocalGameService::kMaxSavedGameBytes * 3 + (1u << 16);
 
-template <class Copy>
-Json::Value CopyToJson(const Copy& copy) {
-  Json::Value value = Json::Value::object();
-  value["description"] = copy.description;
-  value["playedTimeMillis"] = copy.playedTimeMillis;
-  value["modifiedUnixMillis"] = copy.modifiedUnixMillis;
-  value["data"] = Base64::Encode(copy.data);
-  return value;
-}
-
-template <class Copy>
-bool CopyFromJson(const Json::Value& value, Copy& copy) {
-  if (!value.is_object()) return false;
-  std::string data;
-  auto read = [&value](const char* name, auto& field) {
-    auto it = value.find(name);
-    return it != value.end() && Json::ReadScalar(*it, field);
-  };
-  if (!read("description", copy.description) || !read("playedTimeMillis", copy.playedTimeMillis) ||
-      !read("modifiedUnixMillis", copy.modifiedUnixMillis) || !read("data", data))
-    return false;
-  std::optional<std::string> bytes = Base64::Decode(data);
-  if (!bytes || bytes->size() > LocalGameService::kMaxSavedGameBytes) return false;
-  copy.data = std::move(*bytes);
-  return true;
-}
-
-template <class Copy>
-bool ConflictWins(ConflictPolicy policy, const Copy& current, const Copy& conflict) {
-  switch (policy) {
-    case ConflictPolicy::LongestPlaytime:
-      if (conflict.playedTimeMillis != current.playedTimeMillis) return conflict.playedTimeMillis > current.playedTimeMillis;
-      return conflict.modifiedUnixMillis > current.modifiedUnixMillis;
-    case ConflictPolicy::MostRecentlySaved:
-      return conflict.modifiedUnixMillis > current.modifiedUnixMillis;
-    case ConflictPolicy::Original:
-      return false;
-  }
-  return false;
-}
-
-template <class Copy>
-SavedGameMetadata MetadataOf(const std::string& name, const Copy& copy, uint64_t handle) {
-  return {name, copy.description, std::chrono::milliseconds(copy.playedTimeMillis), copy.modifiedUnixMillis, handle};
-}
+using SavedGameDocument::ConflictWins;
+using SavedGameDocument::MetadataOf;
 
 }  // namespace
 
@@ -74,35 +30,30 @@ std::optional<LocalGameService::Slot> LocalGameService::LoadSlot(const std::stri
     case GameServiceFiles::ReadResult::Ok:
       break;
   }
-  auto revision = value.find("revision");
-  auto current = value.find("current");
-  auto conflict = value.find("conflict");
-  bool ok = revision != value.end() && Json::ReadScalar(*revision, slot.revision) && current != value.end() &&
-            CopyFromJson(*current, slot.current);
-  if (ok && conflict != value.end()) {
-    slot.conflict.emplace();
-    ok = CopyFromJson(*conflict, *slot.conflict);
+  switch (SavedGameDocument::FromJson(value, kMaxSavedGameBytes, slot)) {
+    case SavedGameDocument::ReadResult::Ok:
+      return slot;
+    case SavedGameDocument::ReadResult::Newer:
+      Log::Error(fmt::format("GameService: the saved game \"{}\" was written by a newer version of the game; it is "
+                             "left as it is",
+                             name));
+      return std::nullopt;
+    case SavedGameDocument::ReadResult::Damaged:
+      break;
   }
-  if (!ok) {
-    Log::Error(fmt::format("GameService: the saved game \"{}\" is damaged", name));
-    GameServiceFiles::MoveAside(SavePath(name));
-    return Slot{};
-  }
-  return slot;
+  Log::Error(fmt::format("GameService: the saved game \"{}\" is damaged", name));
+  GameServiceFiles::MoveAside(SavePath(name));
+  return Slot{};
 }
 
 bool LocalGameService::StoreSlot(const std::string& name, const Slot& slot) {
-  Json::Value value = Json::Value::object();
-  value["name"] = name;
-  value["revision"] = slot.revision;
-  value["current"] = CopyToJson(slot.current);
-  if (slot.conflict) value["conflict"] = CopyToJson(*slot.conflict);
-  return GameServiceFiles::WriteJson(SavePath(name), value);
+  return GameServiceFiles::WriteJson(SavePath(name), SavedGameDocument::ToJson(name, slot));
 }
 
 bool LocalGameService::StoreConflictingCopy(const std::string& name, const SavedCopy& copy) {
   if (!IsValidSavedGameName(name)) return false;
   std::optional<Slot> slot = LoadSlot(name);
+  if (!slot) return false;
   slot->conflict = copy;
   ++slot->revision;
   return StoreSlot(name, *slot);
@@ -127,8 +78,10 @@ void LocalGameService::OpenSavedGame(const std::string& name, ConflictPolicy pol
     } else if (!IsValidSavedGameName(name)) {
       Log::Error(fmt::format("GameService: refused the saved-game name \"{}\"", name.substr(0, 120)));
       status = SavedGameStatus::BadInputError;
+    } else if (std::optional<Slot> loaded = LoadSlot(name); !loaded) {
+      status = SavedGameStatus::InternalError;
     } else {
-      Slot slot = *LoadSlot(name);
+      Slot slot = std::move(*loaded);
       if (slot.conflict) {
         if (ConflictWins(policy, slot.current, *slot.conflict)) slot.current = std::move(*slot.conflict);
         slot.conflict.reset();
@@ -191,8 +144,10 @@ void LocalGameService::CommitSavedGame(const SavedGameMetadata& game, const Save
         _open.erase(it);
       }
     }
-    if (open) {
-      Slot slot = *LoadSlot(open->name);
+    std::optional<Slot> loaded;
+    if (open && !(loaded = LoadSlot(open->name))) status = SavedGameStatus::InternalError;
+    if (loaded) {
+      Slot& slot = *loaded;
       SavedCopy copy{update.description, update.playedTime.count(), LocalTime::NowUnixMillis(), std::move(bytes)};
       // A handle older than the saved game must not overwrite the newer copy: it becomes the
       // conflicting copy, resolved at the next open.
