@@ -83,6 +83,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
       if (!value(cl.scene)) return std::nullopt;
     } else if (flag == "--quiet") {
       cl.quiet = true;
+    } else if (flag == "--export-save") {
+      if (!value(cl.exportSave)) return std::nullopt;
+    } else if (flag == "--import-save") {
+      if (!value(cl.importSave)) return std::nullopt;
     } else if (flag == "--window") {
       cl.window = true;
     } else if (flag == "--help" || flag == "-h") {
@@ -95,6 +99,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     }
   }
   if (cl.window) cl.headless = false;
+  if (!cl.exportSave.empty() && !cl.importSave.empty()) {
+    error.message = "--export-save and --import-save go one at a time";
+    return std::nullopt;
+  }
   return cl;
 }
 
@@ -121,7 +129,10 @@ std::string CommandLineHelp() {
       "  --quiet           log to the log file only\n"
       "  --window          run a script or autoplay in a window with the real clock and the sound\n"
       "                    device (a capture of the sound: SDL_AUDIODRIVER=disk)\n"
-      "  --help-script     list the automation script commands\n";
+      "  --help-script     list the automation script commands\n"
+      "  --export-save FILE  write the progress of the user folder to FILE (the user-data text)\n"
+      "  --import-save FILE  take the progress of FILE into the user folder after checking it; the\n"
+      "                    progress before is kept as progress-before-import-<time>.json there\n";
 }
 
 }  // namespace WenloSoft::App

@@ -23,6 +23,8 @@ struct CommandLine {
   std::string prefabDir;        // --prefabs DIR: screen templates from a folder of .prefab files
   std::string scene;            // --scene NAME: start in this scene instead of the title
   bool quiet = false;           // --quiet: log lines go to the log file only
+  std::string exportSave;       // --export-save FILE: write the progress to FILE, then exit
+  std::string importSave;       // --import-save FILE: take the progress from FILE, then exit
   bool help = false;            // --help
   bool helpScript = false;      // --help-script
 };

@@ -6,6 +6,7 @@
 #include "CommandLine.h"
 #include "Host.h"
 #include "PopupCommands.h"
+#include "SaveTransfer.h"
 #include "ScriptRunner.h"
 #include "StageCommands.h"
 
@@ -21,6 +22,8 @@ int main(int argc, char** argv) {
     std::fputs(WenloSoft::App::CommandLineHelp().c_str(), stdout);
     return 0;
   }
+  if (!commandLine->exportSave.empty()) return WenloSoft::App::ExportSave(commandLine->userDir, commandLine->exportSave);
+  if (!commandLine->importSave.empty()) return WenloSoft::App::ImportSave(commandLine->userDir, commandLine->importSave);
   if (commandLine->helpScript) {
     Engine::ScopedApp app;
     Engine::ScriptedInput input;

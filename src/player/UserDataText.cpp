@@ -63,6 +63,11 @@ std::optional<ReadFields> Read(std::string_view text, std::string& why) {
       return std::nullopt;
     }
     fields.userId = Engine::Json::ToText(*it);
+    if (fields.userId.size() > UserDataText::MAX_USER_ID_BYTES) {
+      why = fmt::format("\"user_id\" is {} bytes long, more than {}", fields.userId.size(),
+                        UserDataText::MAX_USER_ID_BYTES);
+      return std::nullopt;
+    }
   }
   if (auto it = entry.find(kLevel); it != entry.end()) {
     std::optional<int32_t> level = WholeIn(*it, 1, UserDataText::MAX_LEVEL);

@@ -11,7 +11,7 @@
 // The text comes from outside (a cloud slot, a file the player chose) and is read whole before
 // anything changes: a text that is not JSON, is over MAX_TEXT_BYTES, lacks the "common" entry,
 // or holds a level or video episode that is not a whole number in 1 .. MAX_LEVEL (0 .. for the
-// video episode) is refused with a log line and leaves the record as it was. Members the game
+// video episode) or an identifier over MAX_USER_ID_BYTES is refused with a log line and leaves the record as it was. Members the game
 // does not know (a newer game's) are ignored. Main thread only.
 #pragma once
 
@@ -29,6 +29,7 @@ class UserDataText {
   static constexpr size_t MAX_TEXT_BYTES = 1u << 20;
   // Far beyond any pack (the full-size one has 288 levels), small enough to be a real level.
   static constexpr int32_t MAX_LEVEL = 100000;
+  static constexpr size_t MAX_USER_ID_BYTES = 256;
 
   // The user-data text of MyInfo's current account.
   static std::string ConvertJsonFromUserAccount();
