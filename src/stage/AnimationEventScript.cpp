@@ -16,6 +16,14 @@ void AnimationEventScript::TouchAble() {
 }
 
 bool AnimationEventScript::Receive(std::string_view event) {
+  if (Dispatch(event)) return true;
+  StageLog::Warning("AnimationEventScript: no receiver \"" + std::string(event) + "\"");
+  return false;
+}
+
+bool AnimationEventScript::OnAnimationEvent(std::string_view function) { return Dispatch(function); }
+
+bool AnimationEventScript::Dispatch(std::string_view event) {
   if (event == "TouchBlock")
     TouchBlock();
   else if (event == "TouchAble")
@@ -24,10 +32,8 @@ bool AnimationEventScript::Receive(std::string_view event) {
     PopupGameClearCheckStarCount();
   else if (event == "GachaResultSound")
     GachaResultSound();
-  else {
-    StageLog::Warning("AnimationEventScript: no receiver \"" + std::string(event) + "\"");
+  else
     return false;
-  }
   return true;
 }
 

@@ -1,6 +1,9 @@
 // The stage-clear popup through the real stage: its story texts, the layout rule, the close that
-// first skips the story animation and then leaves for the lobby once, and the back key.
+// first skips the story animation and then leaves for the lobby once, the story's animation
+// events, and the back key.
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 #include "StageFixture.h"
 #include "frame/popups/PopupSingleton.h"
@@ -9,6 +12,7 @@
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "player/LocalizationProperties.h"
+#include "stage/AnimationEventScript.h"
 #include "stage/PopupGameClear.h"
 #include "stage/StagePopups.h"
 
@@ -153,6 +157,57 @@ TEST_F(ClearPopup, TheStoryEndsByItselfAndLoopsFromFiveSeconds) {
   EXPECT_EQ(popup->_aniDesc->GetCurrentStateInfo().name, "show");
   Frames(10);
   EXPECT_EQ(popup->_aniDesc->GetCurrentStateInfo().name, "loop");
+}
+
+// Takes every animation event in place of the popup's receiver, with the frame it came in.
+class EventRecorder : public Engine::Component, public Engine::IAnimationEventReceiver {
+ public:
+  std::vector<std::pair<std::string, long long>> got;
+  bool OnAnimationEvent(std::string_view function) override {
+    got.emplace_back(std::string(function), Engine::App().GetTime().frameCount());
+    return true;
+  }
+  bool Has(std::string_view name) const {
+    return std::any_of(got.begin(), got.end(), [&](const auto& g) { return g.first == name; });
+  }
+};
+
+TEST_F(ClearPopup, TheStoryRaisesTheTouchBlockAsItStartsAndLowersItAsItEndsOrIsSkipped) {
+  {
+    Engine::LogCapture log;
+    PopupGameClear* popup = Clear(9, 9);
+    ASSERT_NE(popup, nullptr);
+    Frames(90);
+    EXPECT_TRUE(popup->_isCompleteAni);
+    EXPECT_FALSE(log.Contains("has no receiver")) << "the popup's receiver takes every event of its story";
+  }
+  for (bool skip : {false, true}) {
+    SCOPED_TRACE(skip ? "skipped" : "played out");
+    PopupGameClear* popup = Clear(9, 9);
+    ASSERT_NE(popup, nullptr);
+    Engine::GameObject* animated = popup->_aniDesc->gameObject();
+    animated->GetComponent<AnimationEventScript>()->SetEnabled(false);
+    auto* recorder = animated->AddComponent<EventRecorder>();
+    const long long shown = app->GetTime().frameCount();
+    Frames(1);
+    ASSERT_TRUE(recorder->Has("TouchBlock"));
+    EXPECT_EQ(recorder->got.front().second, shown + 1);
+    EXPECT_FALSE(recorder->Has("TouchAble"));
+    if (skip) {
+      popup->OnClickClose();
+      Frames(1);
+      EXPECT_TRUE(recorder->Has("TouchAble")) << "a skip lowers the block at once";
+    } else {
+      Frames(60);
+      EXPECT_FALSE(recorder->Has("TouchAble"));
+      Frames(15);
+      EXPECT_TRUE(recorder->Has("TouchAble"));
+    }
+    EXPECT_TRUE(recorder->Has("PopupGameClearCheckStarCount"));
+    const size_t count = recorder->got.size();
+    Frames(120);
+    EXPECT_EQ(recorder->got.size(), count) << "nothing fires twice";
+  }
 }
 
 TEST_F(ClearPopup, TheBackKeyClosesLikeTheButton) {

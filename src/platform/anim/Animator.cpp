@@ -96,6 +96,7 @@ void Animator::ResetToDefaults() {
 }
 
 void Animator::Enter(int layer, int state, double time) {
+  ++_entered;
   _layers[static_cast<size_t>(layer)] = {state, time};
   ApplyPose(layer);
 }
@@ -113,9 +114,15 @@ bool Animator::Play(std::string_view state, int layer, float normalizedTime) {
     const int s = al.FindState(state);
     if (s < 0) continue;
     if (!std::isfinite(normalizedTime) || normalizedTime < 0) normalizedTime = 0;
-    Enter(static_cast<int>(l), s,
-          static_cast<double>(normalizedTime) * al.states[static_cast<size_t>(s)].Duration());
+    const double time = static_cast<double>(normalizedTime) * al.states[static_cast<size_t>(s)].Duration();
+    const LayerState before = l < _layers.size() ? _layers[l] : LayerState{};
     _playedFrame = App().GetTime().frameCount();
+    // A skip forward within the playing state: the events it passes over still happen.
+    if (before.state == s && time > before.time) {
+      Ref<Animator> self = this;
+      if (!FireEvents(static_cast<int>(l), before.time, time) || !self || IsDestroyed()) return true;
+    }
+    Enter(static_cast<int>(l), s, time);
     return true;
   }
   Log::Error(fmt::format("Animator {}: no state \"{}\"", origin, state));
@@ -299,14 +306,62 @@ void Animator::ApplyPose(int layer) {
   }
 }
 
+bool Animator::FireEvents(int layer, double from, double to) {
+  const LayerState at = _layers[static_cast<size_t>(layer)];
+  if (at.state < 0 || !(to > from)) return true;
+  const std::shared_ptr<const AnimatorController> controller = _controller;  // a receiver may replace it
+  const AnimState& s = controller->layers[static_cast<size_t>(layer)].states[static_cast<size_t>(at.state)];
+  if (s.clip.events.empty()) return true;
+  const double length = s.clip.length;
+  Ref<Animator> self = this;
+  const unsigned entered = _entered;
+  // One pass of the clip: [from, to) in clip time, offset by the pass's start.
+  auto pass = [&](double start, double lo, double hi) {
+    for (const AnimEvent& e : s.clip.events) {
+      const double t = start + e.time;
+      if (t < lo || t >= hi) continue;
+      SendEvent(e);
+      if (!self || IsDestroyed() || _entered != entered) return false;
+    }
+    return true;
+  };
+  if (!s.loop || length <= 0) return pass(0, from, to);
+  // A looping state: each pass it makes in this step, a few at most (a long frame).
+  double start = std::floor(from / length) * length;
+  for (int passes = 0; passes < 4 && start < to; ++passes, start += length)
+    if (!pass(start, std::max(from, start), std::min(to, start + length))) return false;
+  return true;
+}
+
+void Animator::SendEvent(const AnimEvent& event) {
+  GameObject* object = gameObject();
+  if (!object) return;
+  // The receivers as they are now: a receiver may add or remove components.
+  std::vector<Ref<Component>> receivers;
+  for (auto& c : object->components())
+    if (dynamic_cast<IAnimationEventReceiver*>(c.get())) receivers.emplace_back(c.get());
+  for (auto& ref : receivers) {
+    Component* c = ref.get();
+    if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+    if (dynamic_cast<IAnimationEventReceiver*>(c)->OnAnimationEvent(event.function)) return;
+  }
+  Log::Warning(fmt::format("Animator {}: animation event \"{}\" has no receiver", object->Path(), event.function));
+}
+
 void Animator::Advance(double dt) {
   if (!_controller) return;
+  Ref<Animator> self = this;
   for (size_t l = 0; l < _layers.size(); ++l) {
     LayerState& ls = _layers[l];
     if (ls.state < 0) continue;
     const AnimState& s = _controller->layers[l].states[static_cast<size_t>(ls.state)];
+    const double from = ls.time;
     ls.time += dt * speed * s.speed;
     if (ls.time < 0) ls.time = 0;
+    if (!FireEvents(static_cast<int>(l), from, ls.time)) {
+      if (!self || IsDestroyed()) return;
+      continue;  // a receiver played a state: it stands as played
+    }
     TakeTransitions(static_cast<int>(l));
     ApplyPose(static_cast<int>(l));
   }

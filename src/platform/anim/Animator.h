@@ -13,6 +13,14 @@
 //   carries the time past its exit time into the next state.
 // - On enable the layers restart in their default states (triggers cleared), unless Play was
 //   called in the same frame; a disabled animator does not advance.
+// Animation events: when a layer's time passes an event of its state's clip (from the time of
+// the previous frame, included, to this frame's, excluded; each pass of a looping state anew),
+// the animator calls the event's function on the components of its own element that receive
+// events (IAnimationEventReceiver), in their order, until one takes it; a name no receiver
+// takes is logged. An event at time 0 fires in the first update after the state is entered.
+// Play() that jumps forward within the playing state fires the events it passes over (so a
+// block raised by one event is always lowered by its partner when the player skips).
+// A receiver may Play() or destroy the animator: the events after it in that frame are dropped.
 // The controller is the serialized "controller" member: an inline document or a reference
 // ({"asset": ...}) resolved to an AnimatorControllerAsset; or SetController from code.
 #pragma once
@@ -32,6 +40,14 @@
 namespace Engine {
 
 class GameObject;
+
+// A component that takes the animation events of the animator on its element.
+class IAnimationEventReceiver {
+ public:
+  virtual ~IAnimationEventReceiver() = default;
+  // Answers whether it has a function of that name (and called it).
+  virtual bool OnAnimationEvent(std::string_view function) = 0;
+};
 
 struct AnimatorStateInfo {
   std::string name;
@@ -84,6 +100,10 @@ class Animator : public Component, public ITransitionAnimator {
   void ConsumeTriggers(const AnimTransition& t);
   void TakeTransitions(int layer);
   void ApplyPose(int layer);
+  // Calls the events of the layer's state whose time lies in [from, to) (looping states by
+  // pass). Answers false when a receiver changed the layer's state or destroyed the animator.
+  bool FireEvents(int layer, double from, double to);
+  void SendEvent(const AnimEvent& event);
   GameObject* Resolve(const std::string& path);
   int ParamIndex(std::string_view name) const;
 
@@ -94,6 +114,7 @@ class Animator : public Component, public ITransitionAnimator {
   std::vector<float> _params;
   std::unordered_map<std::string, Ref<GameObject>> _targets;
   long long _playedFrame = -1;
+  unsigned _entered = 0;  // counts Enter calls: a receiver that plays a state stops the events
   bool _bound = false;
 };
 

@@ -96,6 +96,25 @@ AnimClip ReadClip(const Json::Value& c, const Parser& p, const std::string& wher
     return clip;
   }
   clip.length = std::max(0.0f, NumberMember(c, "length", 0));
+  if (auto events = c.find("events"); events != c.end()) {
+    if (!events->is_array()) {
+      p.Fault(where + ": events is not an array");
+    } else {
+      for (size_t i = 0; i < events->size(); ++i) {
+        const Json::Value& e = (*events)[i];
+        AnimEvent event;
+        event.function = e.is_object() ? StringMember(e, "function") : std::string();
+        event.time = e.is_object() ? NumberMember(e, "time", -1) : -1;
+        if (event.function.empty() || event.time < 0) {
+          p.Fault(fmt::format("{} event {}: needs a function name and a time of 0 or more", where, i));
+          continue;
+        }
+        clip.events.push_back(std::move(event));
+      }
+      std::stable_sort(clip.events.begin(), clip.events.end(),
+                       [](const AnimEvent& a, const AnimEvent& b) { return a.time < b.time; });
+    }
+  }
   auto tracks = c.find("tracks");
   if (tracks == c.end()) return clip;
   if (!tracks->is_array()) {

@@ -22,6 +22,8 @@
 // (floats, against "threshold"). A transition fires when its conditions hold and, with an exit
 // time, when the state's normalized time has reached it; it switches at once (no blending; a
 // "duration" member is accepted and ignored).
+// A clip may carry "events": [{"time": 0.4, "function": "TouchAble"}]: at that time of the clip
+// the animator calls the named function on its element's receivers (see Animator.h).
 // A state without a clip, or with length 0, lasts one second for its normalized time.
 // Faults (wrong types, unknown properties or states, unsorted keys) are logged with the
 // document's origin; the faulty item is left out and the rest is used.
@@ -65,9 +67,16 @@ struct AnimTrack {
   AnimKey Sample(float t) const;
 };
 
+// A named function called when the clip's time passes `time` (seconds).
+struct AnimEvent {
+  float time = 0;
+  std::string function;
+};
+
 struct AnimClip {
   float length = 0;
   std::vector<AnimTrack> tracks;
+  std::vector<AnimEvent> events;  // in time order
 };
 
 enum class ParamType { Bool, Trigger, Float };

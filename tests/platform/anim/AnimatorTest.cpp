@@ -1,7 +1,10 @@
 // The state-machine animator under the manual clock: state timing and normalized time,
 // exit-time and condition transitions, triggers used once, loops, speed, enable resets, the
-// controller read from a prefab, and faulty controller documents.
+// controller read from a prefab, faulty controller documents, and animation events.
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
 
 #include "platform/anim/AnimComponents.h"
 #include "platform/anim/Animator.h"
@@ -163,6 +166,131 @@ TEST_F(Animators, FaultyDocumentsAreLoggedAndThePartsThatWorkAreKept) {
   EXPECT_EQ(AnimatorController::ParseText(R"({"layers": []})", "empty"), nullptr);
   EXPECT_FALSE(animator->Play("missing"));
   EXPECT_TRUE(log.Contains("no state \"missing\""));
+}
+
+}  // namespace
+}  // namespace Engine
+
+namespace Engine {
+namespace {
+
+// Takes the events it is told to take and records each with the frame it came in.
+class EventProbe : public Component, public IAnimationEventReceiver {
+ public:
+  std::vector<std::string> takes;
+  std::vector<std::pair<std::string, long long>> got;
+  std::function<void(std::string_view)> onEvent;
+  bool OnAnimationEvent(std::string_view function) override {
+    if (std::find(takes.begin(), takes.end(), function) == takes.end()) return false;
+    got.emplace_back(std::string(function), App().GetTime().frameCount());
+    if (onEvent) onEvent(function);
+    return true;
+  }
+  std::vector<std::string> Names() const {
+    std::vector<std::string> out;
+    for (const auto& g : got) out.push_back(g.first);
+    return out;
+  }
+};
+
+// Event times sit between frames of 1/60 s, so the frame each one fires in is exact.
+constexpr const char* kEvents = R"({"layers": [{"defaultState": "idle", "states": [
+  {"name": "idle", "loop": true},
+  {"name": "show", "clip": {"length": 1, "events": [
+     {"time": 0.99, "function": "End"}, {"time": 0, "function": "Start"}, {"time": 0.51, "function": "Middle"}]}},
+  {"name": "loop", "loop": true, "clip": {"length": 0.5, "events": [{"time": 0.1, "function": "Beat"}]}},
+  {"name": "other"}]}]})";
+
+struct AnimatorEvents : ::testing::Test {
+  ScopedApp app;
+  GameObject* object = GameObject::Create("Animated");
+  EventProbe* first = object->AddComponent<EventProbe>();
+  EventProbe* second = object->AddComponent<EventProbe>();
+  Animator* animator = object->AddComponent<Animator>();
+  AnimatorEvents() { animator->SetController(AnimatorController::ParseText(kEvents, "events")); }
+};
+
+TEST_F(AnimatorEvents, EachEventFiresOnceInTheFrameItsTimeIsPassed) {
+  first->takes = {"Start", "Middle", "End"};
+  app->Tick();
+  const long long played = app->GetTime().frameCount();
+  ASSERT_TRUE(animator->Play("show"));
+  EXPECT_TRUE(first->got.empty()) << "the frame of Play does not advance";
+  app->RunFrames(120);
+  const std::vector<std::pair<std::string, long long>> expected{
+      {"Start", played + 1}, {"Middle", played + 31}, {"End", played + 60}};
+  EXPECT_EQ(first->got, expected);
+  // Playing it again from the start replays its events.
+  animator->Play("show");
+  app->RunFrames(61);
+  EXPECT_EQ(first->got.size(), 6u);
+}
+
+TEST_F(AnimatorEvents, ALoopingStateFiresItsEventsOnEveryPass) {
+  first->takes = {"Beat"};
+  animator->Play("loop");
+  app->RunFrames(120);  // 2 s: four passes of 0.5 s
+  EXPECT_EQ(first->got.size(), 4u);
+}
+
+TEST_F(AnimatorEvents, ASkipToTheEndFiresTheEventsItPassesAndNoneTwice) {
+  first->takes = {"Start", "Middle", "End"};
+  animator->Play("show");
+  app->RunFrames(2);
+  ASSERT_EQ(first->Names(), std::vector<std::string>{"Start"});
+  animator->Play("show", -1, 1);
+  EXPECT_EQ(first->Names(), (std::vector<std::string>{"Start", "Middle", "End"}));
+  app->RunFrames(60);
+  EXPECT_EQ(first->got.size(), 3u);
+}
+
+TEST_F(AnimatorEvents, TheFirstReceiverThatTakesANameGetsItAndAnUntakenNameIsLogged) {
+  LogCapture log;
+  first->takes = {"Middle"};
+  second->takes = {"Start", "Middle"};
+  second->SetEnabled(false);  // a disabled receiver is passed over
+  animator->Play("show");
+  app->RunFrames(20);
+  EXPECT_TRUE(second->got.empty());
+  EXPECT_TRUE(log.Contains("animation event \"Start\" has no receiver"));
+  second->SetEnabled(true);
+  app->RunFrames(60);
+  EXPECT_EQ(first->Names(), std::vector<std::string>{"Middle"});
+  EXPECT_TRUE(second->got.empty());
+  EXPECT_TRUE(log.Contains("animation event \"End\" has no receiver"));
+}
+
+TEST_F(AnimatorEvents, AReceiverThatPlaysOrDestroysStopsTheRestOfTheFrame) {
+  first->takes = {"Start", "Middle", "End"};
+  animator->Play("show");
+  app->RunFrames(1);
+  // A long frame passes Middle and End; the receiver plays another state at Middle.
+  first->onEvent = [this](std::string_view name) {
+    if (name == "Middle") animator->Play("other");
+  };
+  animator->Advance(0.9);
+  EXPECT_EQ(first->Names(), (std::vector<std::string>{"Start", "Middle"}));
+  EXPECT_TRUE(animator->GetCurrentStateInfo().IsName("other"));
+  // Destroyed by its receiver in the middle of the events: nothing more, no crash.
+  first->got.clear();
+  animator->Play("show");
+  first->onEvent = [this](std::string_view name) {
+    if (name == "Start") GameObject::Destroy(object);
+  };
+  animator->Advance(0.9);
+  EXPECT_EQ(first->got.size(), 1u);
+}
+
+TEST_F(AnimatorEvents, FaultyEventsAreLoggedAndLeftOut) {
+  LogCapture log;
+  auto c = AnimatorController::ParseText(R"({"layers": [{"states": [{"name": "a", "clip": {"length": 1,
+      "events": [{"time": 0.5}, {"function": "NoTime"}, {"time": -1, "function": "Negative"}, 7,
+                 {"time": 0.2, "function": "Kept"}]}}]}]})",
+                                         "faulty events");
+  ASSERT_NE(c, nullptr);
+  ASSERT_EQ(c->layers[0].states[0].clip.events.size(), 1u);
+  EXPECT_EQ(c->layers[0].states[0].clip.events[0].function, "Kept");
+  EXPECT_TRUE(log.Contains("needs a function name and a time"));
 }
 
 }  // namespace
