@@ -4,6 +4,7 @@
 #include "frame/popups/PopupComponents.h"
 #include "frame/ui/FrameUiComponents.h"
 #include "lobby/LobbyUI.h"
+#include "lobby/PopupEpisode.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "player/PlayerComponents.h"
@@ -25,6 +26,7 @@ void RegisterGameComponents() {
   RegisterPopupComponents();
   RegisterStageComponents();
   RegisterLobbyComponents();
+  RegisterPopupEpisodeComponents();
 }
 
 }  // namespace WenloSoft

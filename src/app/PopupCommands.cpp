@@ -2,9 +2,13 @@
 
 #include <algorithm>
 
+#include "data/WLDataManager.h"
+#include "frame/GlobalManager.h"
 #include "frame/WLDebug.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
+#include "lobby/PopupEpisode.h"
+#include "player/MyInfo.h"
 
 namespace WenloSoft::App {
 
@@ -41,6 +45,23 @@ void AddPopupCommands(ScriptCommandSet& commands) {
         } else {
           stack->Show(l.args[0], {});
         }
+        StepResult r;
+        r.waitFrames = 1;
+        return r;
+      });
+  commands.Add(
+      "show-episode-video", {ArgKind::Int},
+      "show-episode-video N: the lobby's intro video of episode N (PopupEpisode), which then enters the "
+      "episode's first stage",
+      [](const ScriptLine& l) {
+        const int32_t episode = std::stoi(l.args[0]);
+        const WLData_episodeRow* row = WLDataManager::Instance().GetepisodeRow(episode);
+        if (!row) return Fail("the episode table has no episode " + l.args[0]);
+        const int32_t level = row->start_level;
+        PopupEpisode::Open(episode, [level] {
+          MyInfo::Instance().account().selectLevel = level;
+          if (GlobalManager* manager = GlobalManager::InstanceIfAny()) manager->LoadScene(E_Scene::InGame);
+        });
         StepResult r;
         r.waitFrames = 1;
         return r;
