@@ -22,6 +22,8 @@
 #include "platform/core/Log.h"
 #include "platform/device/NativeDialog.h"
 #include "platform/device/Paths.h"
+#include "platform/device/PhotoGallery.h"
+#include "platform/device/ShareSheet.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -80,6 +82,13 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
   // In a window the one-button dialog is the system's message box; headless it is logged and
   // answered at once.
   if (!_commandLine.headless) Engine::Device::InstallDialog(std::make_unique<Engine::SdlNativeDialog>());
+  // In a window the wallpapers go into the player's pictures folder and a share opens the
+  // picture with the desktop's program; headless they go into the user data folder's Pictures
+  // and a share is logged.
+  if (!_commandLine.headless) {
+    Engine::Device::InstallGallery(std::make_unique<Engine::XdgPhotoGallery>());
+    Engine::Device::InstallShareSheet(std::make_unique<Engine::XdgShareSheet>());
+  }
   Engine::InstallSettings(Engine::SqliteSettingsStore::Open(user + "/settings.db"));
   // The game's sound plays on the device the backends opened; the stage plays its effects
   // through the sound manager.
@@ -112,6 +121,8 @@ Host::~Host() {
   _app.reset();
   Engine::Log::OpenFile("");
   Engine::Device::InstallDialog(nullptr);
+  Engine::Device::InstallGallery(nullptr);
+  Engine::Device::InstallShareSheet(nullptr);
 }
 
 bool Host::StartFirstScene() {

@@ -76,6 +76,14 @@ void PlaylistPlayer::Stop() {
     FadeTo(0.0f, _fade.running() ? _fadeOut : 0.0, AfterFade::Stop);
 }
 
+void PlaylistPlayer::StopNow() {
+  Stop();
+  _fade.Cancel();
+  _afterFade = AfterFade::Nothing;
+  _source.SetVolume(0.0f);
+  _source.Stop();
+}
+
 void PlaylistPlayer::SetRepeat(bool repeat) {
   _repeat = repeat;
   _source.SetLoop(repeat);

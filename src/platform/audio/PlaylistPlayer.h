@@ -6,7 +6,8 @@
 //    track from its beginning; it fades in from the current level to volume. Play while
 //    playing changes nothing.
 //  - Pause remembers the position (savedPosition, > 0 only while paused inside a track) and
-//    fades out; Stop pauses, returns to position 0 and forgets the saved position.
+//    fades out; Stop pauses, returns to position 0 and forgets the saved position. StopNow is
+//    Stop without the fade-out: silent at once (an owner that goes away, the music menu closing).
 //  - isPlaying: a track is sounding by request (false as soon as Pause or Stop is called,
 //    although the fade-out is still heard).
 //  - At a track's end: with repeat on it starts again; otherwise with autoAdvance the next
@@ -37,6 +38,7 @@ class PlaylistPlayer {
   void Play();
   void Pause();
   void Stop();
+  void StopNow();
 
   bool autoAdvance() const { return _autoAdvance; }
   void SetAutoAdvance(bool autoAdvance) { _autoAdvance = autoAdvance; }

@@ -8,13 +8,16 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <optional>
+#include <string_view>
 
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/Files.h"
-#include "platform/device/Process.h"
+#include "platform/device/Paths.h"
 
 namespace Engine {
 namespace {
@@ -37,6 +40,15 @@ bool WriteAll(int fd, const std::string& bytes) {
   return true;
 }
 
+// Whether path is a regular file (not followed through a link) holding exactly these bytes.
+bool HoldsBytes(const std::string& path, const std::string& bytes) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return false;
+  if (static_cast<uint64_t>(info.st_size) != bytes.size()) return false;
+  std::optional<std::string> held = Files::ReadAll(path, bytes.size());
+  return held && *held == bytes;
+}
+
 std::string NumberedName(const std::string& fileName, int number) {
   if (number == 1) return fileName;
   fs::path name(fileName);
@@ -47,14 +59,65 @@ std::string NumberedName(const std::string& fileName, int number) {
 
 XdgPhotoGallery::XdgPhotoGallery(std::string picturesFolder) : _picturesFolder(std::move(picturesFolder)) {}
 
+std::string XdgPhotoGallery::PicturesFolderFromUserDirs(const std::string& text, const std::string& home) {
+  std::string folder;
+  size_t lineStart = 0;
+  while (lineStart < text.size()) {
+    size_t lineEnd = text.find('\n', lineStart);
+    if (lineEnd == std::string::npos) lineEnd = text.size();
+    std::string_view line(text.data() + lineStart, lineEnd - lineStart);
+    lineStart = lineEnd + 1;
+    size_t start = line.find_first_not_of(" \t");
+    if (start == std::string_view::npos) continue;
+    line.remove_prefix(start);
+    constexpr std::string_view key = "XDG_PICTURES_DIR";
+    if (line.substr(0, key.size()) != key) continue;
+    line.remove_prefix(key.size());
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.empty() || line.front() != '=') continue;
+    line.remove_prefix(1);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.remove_prefix(1);
+    if (line.size() < 2 || line.front() != '"') continue;
+    // The value: double-quoted, a backslash escapes the next character.
+    std::string value;
+    bool closed = false;
+    for (size_t i = 1; i < line.size(); ++i) {
+      if (line[i] == '\\' && i + 1 < line.size()) {
+        value += line[++i];
+      } else if (line[i] == '"') {
+        closed = true;
+        break;
+      } else {
+        value += line[i];
+      }
+    }
+    if (!closed) continue;
+    if (value.rfind("$HOME", 0) == 0 && (value.size() == 5 || value[5] == '/')) {
+      if (home.empty()) continue;
+      value = home + value.substr(5);
+    } else if (value.empty() || value[0] != '/') {
+      continue;  // only "$HOME/..." and absolute paths are meaningful
+    }
+    folder = value;  // the last assignment wins, as in a shell
+  }
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  std::string homeTrimmed = home;
+  while (homeTrimmed.size() > 1 && homeTrimmed.back() == '/') homeTrimmed.pop_back();
+  // A directory set to the home folder itself means "none configured".
+  if (folder == homeTrimmed) return {};
+  return folder;
+}
+
 std::string XdgPhotoGallery::UserPicturesFolder() {
-  Process::Result answer = Process::Run({"xdg-user-dir", "PICTURES"}, true);
-  std::string folder = answer.output.substr(0, answer.output.find('\n'));
-  // xdg-user-dir answers the home folder itself when no pictures folder is configured.
-  if (answer.started && answer.exitCode == 0 && folder.size() > 1 && folder[0] == '/' && folder != Home() &&
-      folder != Home() + "/")
-    return folder;
   std::string home = Home();
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  std::string configFolder = config && config[0] == '/' ? std::string(config) : (home.empty() ? "" : home + "/.config");
+  if (!configFolder.empty()) {
+    if (std::optional<std::string> text = Files::ReadAll(configFolder + "/user-dirs.dirs", 1 << 16)) {
+      std::string folder = PicturesFolderFromUserDirs(*text, home);
+      if (!folder.empty()) return folder;
+    }
+  }
   return home.empty() ? std::string() : home + "/Pictures";
 }
 
@@ -82,11 +145,18 @@ std::string XdgPhotoGallery::SaveNow(const std::string& album, const std::string
   written = (::close(fd) == 0) && written;
   std::string saved;
   if (written) {
-    // link() never replaces an existing file, so a taken name moves on to the next number.
+    // link() never replaces an existing file, so a taken name moves on to the next number,
+    // unless the file of that name already holds these very bytes: then it is the picture.
     for (int number = 1; number <= 1000 && saved.empty(); ++number) {
       std::string candidate = folder + "/" + NumberedName(fileName, number);
-      if (::link(temp.c_str(), candidate.c_str()) == 0) saved = candidate;
-      else if (errno != EEXIST) break;
+      if (::link(temp.c_str(), candidate.c_str()) == 0) {
+        saved = candidate;
+      } else if (errno != EEXIST) {
+        break;
+      } else if (HoldsBytes(candidate, bytes)) {
+        saved = candidate;
+        Log::Info(fmt::format("Gallery: \"{}\" is already saved as \"{}\"", fileName, candidate));
+      }
     }
   }
   int savedErrno = errno;
@@ -112,5 +182,29 @@ void RecordingPhotoGallery::SaveImage(const std::string& album, const std::strin
   bool success = _result;
   if (onDone) MainThread::Post([onDone = std::move(onDone), success] { onDone(success); });
 }
+
+namespace Device {
+namespace {
+std::unique_ptr<PhotoGallery>& Installed() {
+  static std::unique_ptr<PhotoGallery> gallery;
+  return gallery;
+}
+}  // namespace
+
+PhotoGallery& Gallery() {
+  if (!Installed()) {
+    std::string folder = Paths::UserDataFolder() + "/Pictures";
+    Log::Info("Gallery: pictures are saved into the user data folder's Pictures (no desktop gallery installed)");
+    Installed() = std::make_unique<XdgPhotoGallery>(folder);
+  }
+  return *Installed();
+}
+
+std::unique_ptr<PhotoGallery> InstallGallery(std::unique_ptr<PhotoGallery> gallery) {
+  std::unique_ptr<PhotoGallery> previous = std::move(Installed());
+  Installed() = std::move(gallery);
+  return previous;
+}
+}  // namespace Device
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 // Process: starts a program with its arguments passed directly (posix_spawn, no shell, so no
-// argument is ever read as a command) and waits for it. The share sheet and the pictures-folder
-// look-up use it.
+// argument is ever read as a command) and waits for it. The desktop share sheet starts the
+// desktop's opener with it.
 #pragma once
 
 #include <string>

@@ -62,16 +62,11 @@ bool WritePng(const std::string& path, const PixelImage& image) {
   return true;
 }
 
-bool ReadPng(const std::string& path, PixelImage& out) {
-  png_image png{};
-  png.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&png, path.c_str())) {
-    Log::Error(fmt::format("ReadPng: cannot read '{}': {}", path, png.message));
-    png_image_free(&png);
-    return false;
-  }
+namespace {
+// Finishes a read begun on `png` (from a file or from memory).
+bool FinishPngRead(png_image& png, PixelImage& out, const std::string& what) {
   if (png.width == 0 || png.height == 0 || png.width > kMaxSide || png.height > kMaxSide) {
-    Log::Error(fmt::format("ReadPng: '{}': size {}x{} refused", path, png.width, png.height));
+    Log::Error(fmt::format("ReadPng: '{}': size {}x{} refused", what, png.width, png.height));
     png_image_free(&png);
     return false;
   }
@@ -81,12 +76,35 @@ bool ReadPng(const std::string& path, PixelImage& out) {
   image.height = static_cast<int>(png.height);
   image.rgba.resize(PNG_IMAGE_SIZE(png));
   if (!png_image_finish_read(&png, nullptr, image.rgba.data(), 0, nullptr)) {
-    Log::Error(fmt::format("ReadPng: '{}' is corrupt: {}", path, png.message));
+    Log::Error(fmt::format("ReadPng: '{}' is corrupt: {}", what, png.message));
     png_image_free(&png);
     return false;
   }
   out = std::move(image);
   return true;
+}
+}  // namespace
+
+bool ReadPng(const std::string& path, PixelImage& out) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) {
+    Log::Error(fmt::format("ReadPng: cannot read '{}': {}", path, png.message));
+    png_image_free(&png);
+    return false;
+  }
+  return FinishPngRead(png, out, path);
+}
+
+bool DecodePng(const std::string& bytes, PixelImage& out, const std::string& what) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (bytes.empty() || !png_image_begin_read_from_memory(&png, bytes.data(), bytes.size())) {
+    Log::Error(fmt::format("ReadPng: '{}' is not a PNG: {}", what, bytes.empty() ? "no bytes" : png.message));
+    png_image_free(&png);
+    return false;
+  }
+  return FinishPngRead(png, out, what);
 }
 
 }  // namespace Engine

@@ -1,6 +1,6 @@
 // An RGBA8 picture in memory (rows top first) and its PNG file form (libpng): screenshots of the
 // back buffer or of a render target, and the pictures tests compare. Used by the renderer
-// backends, the headless host's "screenshot" command and the wallpaper saver.
+// backends, the headless host's "screenshot" command, and the wallpaper viewer's picture file.
 #pragma once
 
 #include <cstdint>
@@ -33,5 +33,7 @@ bool WritePng(const std::string& path, const PixelImage& image);
 // Reads any 8-bit or 16-bit PNG (palette, grey, with or without alpha) as RGBA8. A file that is
 // missing, not a PNG, corrupt or over 16384 pixels a side answers false with a log line.
 bool ReadPng(const std::string& path, PixelImage& out);
+// The same for PNG bytes already in memory; `what` names them in the log line.
+bool DecodePng(const std::string& bytes, PixelImage& out, const std::string& what);
 
 }  // namespace Engine

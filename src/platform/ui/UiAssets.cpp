@@ -3,10 +3,40 @@
 #include <fmt/format.h>
 
 #include "platform/core/Log.h"
+#include "platform/render/PixelImage.h"
 #include "platform/render/Renderer.h"
 #include "platform/ui/UiServices.h"
 
 namespace Engine {
+
+namespace {
+class PixelTexture final : public TextureAsset {
+ public:
+  std::vector<uint8_t> pixels;
+  const std::vector<uint8_t>* PixelsForUpload() const override { return &pixels; }
+};
+
+class PixelSprite final : public SpriteAsset {
+ public:
+  std::shared_ptr<const PixelTexture> source;
+  const TextureAsset* SourceTexture() const override { return source.get(); }
+};
+}  // namespace
+
+std::shared_ptr<SpriteAsset> SpriteFromPixels(const std::string& name, PixelImage image, Vector2 pivot) {
+  auto texture = std::make_shared<PixelTexture>();
+  texture->name = name;
+  texture->width = image.width;
+  texture->height = image.height;
+  texture->pixels = std::move(image.rgba);
+  auto sprite = std::make_shared<PixelSprite>();
+  sprite->name = name;
+  sprite->frame = SpriteFrame::FromSheet(texture->width, texture->height, 0, 0, static_cast<float>(texture->width),
+                                         static_cast<float>(texture->height));
+  sprite->pivot = pivot;
+  sprite->source = std::move(texture);
+  return sprite;
+}
 
 TextureAsset::~TextureAsset() {
   ReleaseUpload();

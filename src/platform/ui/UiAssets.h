@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -68,5 +69,12 @@ class SpriteAsset : public Asset {
   virtual const TextureAsset* SourceTexture() const { return nullptr; }
   TextureId DrawTexture() const;
 };
+
+struct PixelImage;
+
+// A sprite over a whole picture held in memory, uploaded on first draw and released with the
+// sprite: for pictures read from plain files (the wallpapers) rather than from an archive. The
+// pivot is a fraction of the picture.
+std::shared_ptr<SpriteAsset> SpriteFromPixels(const std::string& name, PixelImage image, Vector2 pivot = {0.5f, 0.5f});
 
 }  // namespace Engine

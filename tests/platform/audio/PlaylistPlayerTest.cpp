@@ -125,6 +125,22 @@ TEST_F(PlaylistTest, SetTrackForgetsTheSavedPositionAndStopReturnsToTheFirstTrac
   EXPECT_DOUBLE_EQ(player.length(), 2.0);
 }
 
+TEST_F(PlaylistTest, StopNowIsSilentAtOnceWithoutFurtherUpdates) {
+  for (bool paused : {false, true}) {
+    SCOPED_TRACE(paused);
+    player.SetTrack(1);
+    player.Play();
+    Run(1.0);
+    if (paused) player.Pause();
+    player.StopNow();
+    EXPECT_FALSE(player.isPlaying());
+    EXPECT_EQ(player.track(), 0);
+    EXPECT_DOUBLE_EQ(player.savedPosition(), 0.0);
+    EXPECT_EQ(player.currentVolume(), 0.0f);
+    EXPECT_EQ(device.mixer().ActiveVoiceCount(), 0) << "nothing may keep sounding once the owner stops updating";
+  }
+}
+
 TEST_F(PlaylistTest, TrackEndObeysAutoAdvanceAndRepeat) {
   struct Case {
     bool autoAdvance, repeat;
