@@ -111,7 +111,8 @@ std::string XdgPhotoGallery::PicturesFolderFromUserDirs(const std::string& text,
 std::string XdgPhotoGallery::UserPicturesFolder() {
   std::string home = Home();
   const char* config = std::getenv("XDG_CONFIG_HOME");
-  std::string configFolder = config && config[0] == '/' ? std::string(config) : (home.empty() ? "" : home + "/.config");
+  std::string configFolder =
+      config && config[0] == '/' ? std::string(config) : (home.empty() ? "" : home + "/.config");
   if (!configFolder.empty()) {
     if (std::optional<std::string> text = Files::ReadAll(configFolder + "/user-dirs.dirs", 1 << 16)) {
       std::string folder = PicturesFolderFromUserDirs(*text, home);
@@ -121,7 +122,8 @@ std::string XdgPhotoGallery::UserPicturesFolder() {
   return home.empty() ? std::string() : home + "/Pictures";
 }
 
-std::string XdgPhotoGallery::SaveNow(const std::string& album, const std::string& fileName, const std::string& bytes) {
+std::string XdgPhotoGallery::SaveNow(const std::string& album, const std::string& fileName,
+                                     const std::string& bytes) {
   if (!Files::IsPlainName(album) || !Files::IsPlainName(fileName)) {
     Log::Error(fmt::format("Gallery: refused the album \"{}\" or file name \"{}\"", album, fileName));
     return {};
@@ -176,8 +178,8 @@ void XdgPhotoGallery::SaveImage(const std::string& album, const std::string& fil
   });
 }
 
-void RecordingPhotoGallery::SaveImage(const std::string& album, const std::string& fileName, std::string bytes,
-                                      std::function<void(bool)> onDone) {
+void RecordingPhotoGallery::SaveImage(const std::string& album, const std::string& fileName,
+                                      std::string bytes, std::function<void(bool)> onDone) {
   _history.push_back({album, fileName, std::move(bytes)});
   bool success = _result;
   if (onDone) MainThread::Post([onDone = std::move(onDone), success] { onDone(success); });
@@ -194,7 +196,8 @@ std::unique_ptr<PhotoGallery>& Installed() {
 PhotoGallery& Gallery() {
   if (!Installed()) {
     std::string folder = Paths::UserDataFolder() + "/Pictures";
-    Log::Info("Gallery: pictures are saved into the user data folder's Pictures (no desktop gallery installed)");
+    Log::Info(
+        "Gallery: pictures are saved into the user data folder's Pictures (no desktop gallery installed)");
     Installed() = std::make_unique<XdgPhotoGallery>(folder);
   }
   return *Installed();

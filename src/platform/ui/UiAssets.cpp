@@ -31,8 +31,9 @@ std::shared_ptr<SpriteAsset> SpriteFromPixels(const std::string& name, PixelImag
   texture->pixels = std::move(image.rgba);
   auto sprite = std::make_shared<PixelSprite>();
   sprite->name = name;
-  sprite->frame = SpriteFrame::FromSheet(texture->width, texture->height, 0, 0, static_cast<float>(texture->width),
-                                         static_cast<float>(texture->height));
+  sprite->frame =
+      SpriteFrame::FromSheet(texture->width, texture->height, 0, 0, static_cast<float>(texture->width),
+                             static_cast<float>(texture->height));
   sprite->pivot = pivot;
   sprite->source = std::move(texture);
   return sprite;

@@ -75,6 +75,7 @@ struct PixelImage;
 // A sprite over a whole picture held in memory, uploaded on first draw and released with the
 // sprite: for pictures read from plain files (the wallpapers) rather than from an archive. The
 // pivot is a fraction of the picture.
-std::shared_ptr<SpriteAsset> SpriteFromPixels(const std::string& name, PixelImage image, Vector2 pivot = {0.5f, 0.5f});
+std::shared_ptr<SpriteAsset> SpriteFromPixels(const std::string& name, PixelImage image,
+                                              Vector2 pivot = {0.5f, 0.5f});
 
 }  // namespace Engine
