@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <functional>
 #include <mutex>
 
 #include <fmt/format.h>
@@ -175,74 +176,101 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
       Engine::Log::Warning(fmt::format("contentgen: stage screen {}: {}; pieces keep to a fallback area", o.stageScreen, why));
   }
   const std::string resource = o.out + "/Resource";
-  progress.Begin("stage pictures", static_cast<int>(plan.pictures.size()));
   std::mutex keepMutex;
   std::vector<StageArt> kept(std::min<size_t>(4, plan.pictures.size()));
-  bool ok = ParallelFor(static_cast<int>(plan.pictures.size()), o.jobs, [&](int i) {
-    const int map = plan.pictures[static_cast<size_t>(i)];
-    SceneRequest req;
-    req.mapIndex = map;
-    req.theme = plan.pictureTheme.count(map) ? plan.pictureTheme.at(map) : 0;
-    req.seed = o.seed;
-    req.screen = &screen;
-    StageArt art;
-    // A scene whose pieces found no fair places is composed again from another stream (the
-    // pieces keep to the middle of the picture, clear of the screen's buttons and bar, so a
-    // crowded scene now and then leaves a small piece no room).
-    constexpr int kCompositions = 8;
-    bool done = false;
-    for (int attempt = 0; attempt < kCompositions && !done; ++attempt) {
-      req.seed = o.seed + static_cast<uint64_t>(attempt) * 1000003u;
-      done = ComposeStage(clips, req, &art);
-      if (!done) continue;
-      // The look-alike search of tuffle-pack check: a picture in which some other place looks
-      // like a piece (a decoy the composing rules did not foresee) is composed again.
-      const auto alike = LookAlikesIn(art);
-      for (const auto& line : alike) Engine::Log::Info(fmt::format("contentgen: picture {}: {}", map, line));
-      done = alike.empty();
-    }
-    if (!done) Engine::Log::Error(fmt::format("contentgen: picture {} found no fair composition in {} attempts", map, kCompositions));
-    done = done && WriteStage(resource, map, art);
-    // The contact sheet shows pictures spread over the whole game, one from each stretch.
-    const size_t n = plan.pictures.size(), k = kept.size();
-    for (size_t slot = 0; done && !o.contactSheet.empty() && slot < k; ++slot) {
-      if (static_cast<size_t>(i) != (k > 1 ? slot * (n - 1) / (k - 1) : 0)) continue;
-      std::lock_guard<std::mutex> lock(keepMutex);
-      kept[slot] = std::move(art);
-      break;
-    }
-    progress.Tick();
-    return done;
-  });
-  if (!ok) {
-    *error = "a stage picture could not be made (see the log above)";
-    return false;
-  }
-  report->pictures = static_cast<int>(plan.pictures.size());
-  report->episodes = static_cast<int>(plan.episodes.size());
+  auto writePictures = [&] {
+    return ParallelFor(static_cast<int>(plan.pictures.size()), o.jobs, [&](int i) {
+      const int map = plan.pictures[static_cast<size_t>(i)];
+      SceneRequest req;
+      req.mapIndex = map;
+      req.theme = plan.pictureTheme.count(map) ? plan.pictureTheme.at(map) : 0;
+      req.seed = o.seed;
+      req.screen = &screen;
+      StageArt art;
+      // A scene whose pieces found no fair places is composed again from another stream (the
+      // pieces keep to the middle of the picture, clear of the screen's buttons and bar, so a
+      // crowded scene now and then leaves a small piece no room).
+      constexpr int kCompositions = 8;
+      bool done = false;
+      for (int attempt = 0; attempt < kCompositions && !done; ++attempt) {
+        req.seed = o.seed + static_cast<uint64_t>(attempt) * 1000003u;
+        done = ComposeStage(clips, req, &art);
+        if (!done) continue;
+        // The look-alike search of tuffle-pack check: a picture in which some other place looks
+        // like a piece (a decoy the composing rules did not foresee) is composed again.
+        const auto alike = LookAlikesIn(art);
+        for (const auto& line : alike) Engine::Log::Info(fmt::format("contentgen: picture {}: {}", map, line));
+        done = alike.empty();
+      }
+      if (!done) Engine::Log::Error(fmt::format("contentgen: picture {} found no fair composition in {} attempts", map, kCompositions));
+      done = done && WriteStage(resource, map, art);
+      // The contact sheet shows pictures spread over the whole game, one from each stretch.
+      const size_t n = plan.pictures.size(), k = kept.size();
+      for (size_t slot = 0; done && !o.contactSheet.empty() && slot < k; ++slot) {
+        if (static_cast<size_t>(i) != (k > 1 ? slot * (n - 1) / (k - 1) : 0)) continue;
+        std::lock_guard<std::mutex> lock(keepMutex);
+        kept[slot] = std::move(art);
+        break;
+      }
+      progress.Tick();
+      return done;
+    });
+  };
 
   ScreenArtOptions so{o.out, o.seed, tiny, o.jobs};
   const auto music = MusicNames(plan);
   // The music covers name each row's clip; a row without a usable name plays ours.
   for (size_t i = 0; i < plan.music.size(); ++i)
     if (plan.music[i].empty()) plan.music[i] = fmt::format("bgm_{:02}", i + 1);
-  progress.Begin("screens, skin, sounds", 6);
-  bool steps[] = {WriteSkin(o), WriteTitlePictures(clips, so), WriteLobbyArt(clips, plan, so), WritePictureSets(plan, so),
-                  WriteWallpapers(clips, plan, so), WriteSounds(o, music, report)};
-  for (bool s : steps) {
-    progress.Tick();
-    if (!s) {
-      *error = "a screen, skin or sound file could not be made (see the log above)";
+
+  // Every step shares one pool of --jobs threads, so that no core waits while a step with few
+  // items finishes: first the stage pictures side by side with the sounds and the screens that
+  // do not show them, then what shows the pictures (lobby art, picture sets, intro videos).
+  WorkPool pool(o.jobs);
+  std::mutex errorMutex;
+  std::string stepError;
+  struct Step {
+    std::function<bool()> run;
+    const char* failure;
+  };
+  auto runSteps = [&](const std::vector<Step>& steps) {
+    return ParallelFor(static_cast<int>(steps.size()), o.jobs, [&](int i) {
+      const Step& step = steps[static_cast<size_t>(i)];
+      if (step.run()) return true;
+      std::lock_guard<std::mutex> lock(errorMutex);
+      if (stepError.empty()) stepError = step.failure;
       return false;
-    }
+    });
+  };
+  auto ticked = [&](std::function<bool()> run) {
+    return [&progress, run = std::move(run)] {
+      bool ok = run();
+      progress.Tick();
+      return ok;
+    };
+  };
+  const char* screenFault = "a screen, skin or sound file could not be made (see the log above)";
+  progress.Begin("stage pictures, skin, sounds", static_cast<int>(plan.pictures.size()) + 4);
+  bool ok = runSteps({{writePictures, "a stage picture could not be made (see the log above)"},
+                      {ticked([&] { return WriteSkin(o); }), screenFault},
+                      {ticked([&] { return WriteTitlePictures(clips, so); }), screenFault},
+                      {ticked([&] { return WriteWallpapers(clips, plan, so); }), screenFault},
+                      {ticked([&] { return WriteSounds(o, music, report); }), screenFault}});
+  if (ok) {
+    report->pictures = static_cast<int>(plan.pictures.size());
+    report->episodes = static_cast<int>(plan.episodes.size());
+    progress.Begin("lobby, picture sets, intro videos", o.videos ? 3 : 2);
+    std::vector<Step> second = {{ticked([&] { return WriteLobbyArt(clips, plan, so); }), screenFault},
+                                {ticked([&] { return WritePictureSets(plan, so); }), screenFault}};
+    if (o.videos)
+      second.push_back({ticked([&] { return WriteVideos(o, plan, music, report); }),
+                        "an intro video could not be made (see the log above)"});
+    ok = runSteps(second);
   }
-  if (o.videos) {
-    progress.Begin("intro videos", 1);
-    if (!WriteVideos(o, plan, music, report)) {
-      *error = "an intro video could not be made (see the log above)";
-      return false;
-    }
-    progress.Tick();
+  if (!ok) {
+    progress.End();
+    *error = stepError.empty() ? "a step of the generation failed (see the log above)" : stepError;
+    return false;
   }
   progress.End();
   if (!o.contactSheet.empty()) {

@@ -84,13 +84,15 @@ bool EncodeIntroVideo(const VideoRequest& req) {
   const int frames = std::max(1, static_cast<int>(std::lround(req.seconds * req.fps)));
   const double dur = static_cast<double>(frames) / req.fps;
   const double fadeOut = std::min(1.5, dur / 3);
+  // Two encoder threads a video, whatever --jobs says: x264's bytes depend on its thread count,
+  // and a pack with a few long videos would otherwise wait on one core for each.
   std::vector<std::string> args = {req.ffmpeg, "-hide_banner", "-loglevel", "error", "-nostdin", "-y",
                                    "-f", "rawvideo", "-pix_fmt", "bgra", "-s", fmt::format("{}x{}", req.width, req.height),
                                    "-r", std::to_string(req.fps), "-i", "pipe:0",
                                    "-stream_loop", "-1", "-i", req.musicPath,
                                    "-map", "0:v", "-map", "1:a",
                                    "-c:v", "libx264", "-preset", "veryfast", "-crf", "24", "-pix_fmt", "yuv420p",
-                                   "-g", std::to_string(req.fps * 2), "-threads", "1",
+                                   "-g", std::to_string(req.fps * 2), "-threads", "2",
                                    "-c:a", "aac", "-b:a", "96k", "-ac", "2", "-ar", "44100",
                                    "-af", fmt::format("afade=t=in:d=0.8,afade=t=out:st={:.3f}:d={:.3f}", dur - fadeOut, fadeOut),
                                    "-t", fmt::format("{:.3f}", dur),
