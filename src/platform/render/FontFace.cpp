@@ -2,6 +2,12 @@
 
 #include <fmt/format.h>
 
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstring>
 
 #include "platform/core/Log.h"
@@ -32,12 +38,59 @@ std::string FreetypeError(FT_Error error) {
 }
 
 void ReleaseBytes(void* data) {
-  delete static_cast<std::shared_ptr<const std::vector<uint8_t>>*>(data);
+  delete static_cast<std::shared_ptr<const FontBytes>*>(data);
 }
 }  // namespace
 
+std::shared_ptr<const FontBytes> FontBytes::MapFile(const std::string& path, uint64_t maxBytes, std::string& reason) {
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    reason = std::strerror(errno);
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    reason = "not a regular file";
+    ::close(fd);
+    return nullptr;
+  }
+  if (st.st_size == 0) {
+    reason = "empty file";
+    ::close(fd);
+    return nullptr;
+  }
+  if (static_cast<uint64_t>(st.st_size) > maxBytes) {
+    reason = fmt::format("{} bytes is over the limit", static_cast<long long>(st.st_size));
+    ::close(fd);
+    return nullptr;
+  }
+  void* at = ::mmap(nullptr, static_cast<size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+  ::close(fd);  // the mapping keeps the file
+  if (at == MAP_FAILED) {
+    reason = fmt::format("cannot be mapped: {}", std::strerror(errno));
+    return nullptr;
+  }
+  std::shared_ptr<FontBytes> bytes(new FontBytes());
+  bytes->_data = static_cast<const uint8_t*>(at);
+  bytes->_size = static_cast<size_t>(st.st_size);
+  bytes->_mapped = true;
+  return bytes;
+}
+
+std::shared_ptr<const FontBytes> FontBytes::Hold(std::vector<uint8_t> held) {
+  std::shared_ptr<FontBytes> bytes(new FontBytes());
+  bytes->_held = std::move(held);
+  bytes->_data = bytes->_held.data();
+  bytes->_size = bytes->_held.size();
+  return bytes;
+}
+
+FontBytes::~FontBytes() {
+  if (_mapped) ::munmap(const_cast<uint8_t*>(_data), _size);
+}
+
 std::unique_ptr<FontFace> FontFace::Create(FT_Library library,
-                                           std::shared_ptr<const std::vector<uint8_t>> bytes, int faceIndex,
+                                           std::shared_ptr<const FontBytes> bytes, int faceIndex,
                                            std::string label, std::string& reason) {
   if (!bytes || bytes->empty()) {
     reason = "empty file";
@@ -63,7 +116,7 @@ std::unique_ptr<FontFace> FontFace::Create(FT_Library library,
   }
   hb_blob_t* blob = hb_blob_create(reinterpret_cast<const char*>(bytes->data()),
                                    static_cast<unsigned int>(bytes->size()), HB_MEMORY_MODE_READONLY,
-                                   new std::shared_ptr<const std::vector<uint8_t>>(bytes), ReleaseBytes);
+                                   new std::shared_ptr<const FontBytes>(bytes), ReleaseBytes);
   face->_hbFace = hb_face_create(blob, static_cast<unsigned int>(faceIndex));
   hb_blob_destroy(blob);
   if (hb_face_get_glyph_count(face->_hbFace) == 0) {

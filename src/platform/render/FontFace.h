@@ -24,11 +24,35 @@ struct GlyphBitmap {
   std::vector<uint8_t> coverage;  // width × height bytes, rows top first
 };
 
+// The bytes of a face, read in place by FreeType and HarfBuzz: a font file mapped read-only (only
+// the pages that the glyphs in use touch are ever read from disk; a 20 MB CJK collection costs
+// what its used glyphs cost) or the bytes of a font asset held in memory.
+class FontBytes {
+ public:
+  // Maps the file; none and a reason when it cannot be opened, is empty or is over maxBytes.
+  static std::shared_ptr<const FontBytes> MapFile(const std::string& path, uint64_t maxBytes, std::string& reason);
+  static std::shared_ptr<const FontBytes> Hold(std::vector<uint8_t> bytes);
+  ~FontBytes();
+  FontBytes(const FontBytes&) = delete;
+  FontBytes& operator=(const FontBytes&) = delete;
+
+  const uint8_t* data() const { return _data; }
+  size_t size() const { return _size; }
+  bool empty() const { return _size == 0; }
+
+ private:
+  FontBytes() = default;
+  std::vector<uint8_t> _held;
+  const uint8_t* _data = nullptr;
+  size_t _size = 0;
+  bool _mapped = false;
+};
+
 class FontFace {
  public:
   // Answers none and fills reason when the bytes are not a usable face.
   static std::unique_ptr<FontFace> Create(FT_Library library,
-                                          std::shared_ptr<const std::vector<uint8_t>> bytes, int faceIndex,
+                                          std::shared_ptr<const FontBytes> bytes, int faceIndex,
                                           std::string label, std::string& reason);
   ~FontFace();
   FontFace(const FontFace&) = delete;
@@ -50,7 +74,7 @@ class FontFace {
   FontFace() = default;
 
   std::string _label;
-  std::shared_ptr<const std::vector<uint8_t>> _bytes;  // both libraries read these in place
+  std::shared_ptr<const FontBytes> _bytes;  // both libraries read these in place
   FT_Face _ftFace = nullptr;
   hb_face_t* _hbFace = nullptr;
   hb_font_t* _hbFont = nullptr;

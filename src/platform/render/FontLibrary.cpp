@@ -3,7 +3,6 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 
 #include "platform/core/Log.h"
@@ -31,9 +30,9 @@ struct FontLibrary::Impl {
   FT_Library library = nullptr;
   std::vector<std::unique_ptr<FontFace>> faces;
   std::map<std::string, std::vector<FaceId>, std::less<>> fonts;
-  std::map<std::string, std::shared_ptr<const std::vector<uint8_t>>> files;  // shared by .ttc faces
+  std::map<std::string, std::shared_ptr<const FontBytes>> files;  // shared by .ttc faces
 
-  FaceId Add(std::shared_ptr<const std::vector<uint8_t>> bytes, int index, const std::string& label) {
+  FaceId Add(std::shared_ptr<const FontBytes> bytes, int index, const std::string& label) {
     if (!library) {
       Log::Error(fmt::format("Font '{}': cannot load: FreeType did not start", label));
       return -1;
@@ -66,20 +65,10 @@ FaceId FontLibrary::LoadFaceFile(const std::string& path, int faceIndex) {
   auto cached = _impl->files.find(path);
   if (cached != _impl->files.end()) return _impl->Add(cached->second, faceIndex, label);
 
-  std::error_code error;
-  const std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    Log::Error(fmt::format("Font '{}': cannot load: {}", label, error.message()));
-    return -1;
-  }
-  if (size > kMaxFontFileBytes) {
-    Log::Error(fmt::format("Font '{}': cannot load: {} bytes is over the limit", label, size));
-    return -1;
-  }
-  auto bytes = std::make_shared<std::vector<uint8_t>>(static_cast<size_t>(size));
-  std::ifstream in(path, std::ios::binary);
-  if (!in.read(reinterpret_cast<char*>(bytes->data()), static_cast<std::streamsize>(size))) {
-    Log::Error(fmt::format("Font '{}': cannot load: read failed", label));
+  std::string reason;
+  auto bytes = FontBytes::MapFile(path, kMaxFontFileBytes, reason);
+  if (!bytes) {
+    Log::Error(fmt::format("Font '{}': cannot load: {}", label, reason));
     return -1;
   }
   const FaceId id = _impl->Add(bytes, faceIndex, label);
@@ -88,7 +77,7 @@ FaceId FontLibrary::LoadFaceFile(const std::string& path, int faceIndex) {
 }
 
 FaceId FontLibrary::LoadFaceBytes(std::vector<uint8_t> bytes, int faceIndex, std::string_view label) {
-  return _impl->Add(std::make_shared<const std::vector<uint8_t>>(std::move(bytes)), faceIndex,
+  return _impl->Add(FontBytes::Hold(std::move(bytes)), faceIndex,
                     std::string(label));
 }
 

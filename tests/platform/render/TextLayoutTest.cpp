@@ -238,11 +238,18 @@ TEST(FontLibraryTest, MissingAndCorruptFilesLogTheFileAndTheReason) {
   }
   EXPECT_EQ(fonts.LoadFaceFile(corrupt), -1);
   EXPECT_EQ(fonts.LoadFaceBytes({}, 0, "empty asset"), -1);
+  // Files are mapped, not read: an empty file and a folder must be refused before mapping.
+  const std::string empty = std::string(TUFFLE_BINARY_DIR) + "/empty-font.ttf";
+  std::ofstream(empty, std::ios::binary | std::ios::trunc).close();
+  EXPECT_EQ(fonts.LoadFaceFile(empty), -1);
+  EXPECT_EQ(fonts.LoadFaceFile(TUFFLE_BINARY_DIR), -1);
   const auto errors = log.Texts(LogLevel::Error);
-  ASSERT_EQ(errors.size(), 3u);
+  ASSERT_EQ(errors.size(), 5u);
   EXPECT_NE(errors[0].find("/nonexistent/font.ttf"), std::string::npos);
   EXPECT_NE(errors[1].find("corrupt-font.ttf"), std::string::npos);
   EXPECT_NE(errors[2].find("empty asset"), std::string::npos);
+  EXPECT_NE(errors[3].find("empty-font.ttf': cannot load: empty file"), std::string::npos) << errors[3];
+  EXPECT_NE(errors[4].find("not a regular file"), std::string::npos) << errors[4];
   // A font made of nothing usable lays out empty; the game goes on.
   fonts.DefineFont("Broken", {-1, 7});
   EXPECT_TRUE(fonts.HasFont("Broken"));
