@@ -113,6 +113,7 @@ void GlobalManager::WenloAwake() {
   InitAPI();
   // 5. The lobby screen.
   if (LobbyUI) LobbyUI->SetActive(true);
+  if (ILobbyScreen* lobby = lobbyScreen()) lobby->SetActive(true);
   StartLoadingLobbyResource();
   // 6. The background takes touches over the whole manager.
   if (_touchArea) _touchArea->rectTransform().SetSize(_rectTrans->size());

@@ -1,47 +1,66 @@
 // LobbyUI: the lobby screen's root component (the element "LobbyUI" of "02_Lobby"), what the
-// lobby's manager asks of the lobby screen (ILobbyScreen). Today it carries the way back into
-// play: the enter button "_btnEnter" enters the stage of the player's selected level (the next
-// level after a clear, the highest level otherwise), with the level shown on its label
-// "_txtLevel". It shows once the lobby is entered (the manager's start button "StartBtn" then
-// gives way to it). The episode scroll with its items, level numbers and intro videos grows here.
+// lobby's manager asks of the lobby screen (ILobbyScreen). It holds the title description (the
+// display language's picture, in the larger frame for Japanese and Chinese), the bottom bar with
+// the settings, wallpaper and music buttons (their menus are reached through LobbyMenus; one
+// that is not installed is logged as not available), and the episode row (LobbyEpisodeScroll).
+// When shown after a clear that raised the highest level it moves on, at the next fixed step: to
+// the next level inside the episode, or, after an episode's last level, to the next episode once
+// the episode-complete popup (PopupDone) has closed.
+//
+// Elements, named after the fields: "_btnSetting", "_btnWallpaper", "_btnMusic" (Buttons) under
+// "_goBottomBar", "_imgTitleDesc" and "_imgTitleDescLarge" (Images), and the LobbyEpisodeScroll
+// under the screen. The manager's start control "StartBtn" shows until the lobby is entered.
 #pragma once
 
-#include <cstdint>
-
 #include "frame/ILobbyScreen.h"
+#include "frame/LobbyMenus.h"
 #include "platform/scene/Component.h"
 
 namespace Engine {
 class Button;
-class Text;
+class GameObject;
+class Image;
 }  // namespace Engine
 
 namespace WenloSoft {
 
+class LobbyEpisodeScroll;
+
 class LobbyUI : public Engine::Component, public ILobbyScreen {
  public:
-  Engine::Button* _btnEnter = nullptr;
-  Engine::Text* _txtLevel = nullptr;
+  Engine::Button* _btnSetting = nullptr;
+  Engine::Button* _btnWallpaper = nullptr;
+  Engine::Button* _btnMusic = nullptr;
+  Engine::GameObject* _goBottomBar = nullptr;
+  Engine::Image* _imgTitleDesc = nullptr;
+  Engine::Image* _imgTitleDescLarge = nullptr;
+  LobbyEpisodeScroll* _episodeScroll = nullptr;
 
-  // The level the enter button plays: the record's selected level, kept inside the levels the
-  // tables have (a record from a longer pack keeps its level but plays the last stage).
-  static int32_t LevelToEnter();
-  // The enter button: "menu_select", no more page turns, the analytics "menu" event of a stage,
-  // the record's selectLevel, then the stage scene through the lobby's manager.
-  void OnClickEnter();
-
+  void SetActive(bool b) override;
   void Initilize() override;
-  void Close() override {}
+  void MoveNextLevel();
+  void RefreshLanguage();
+  void RefreshBGM();
+  void Close() override;
   void PlayInitAni() override;
-  void ResetData() override { RefreshLevel(); }
+  void ResetData() override;
   void OnDragLobbyScroll(bool isNext) override;
 
+  void ShowBottomBar(bool show);
+  // The bottom bar's buttons.
+  void OnClickSetting();
+  void OnClickMenu(E_LobbyMenu menu);
+
+ protected:
   void Awake() override;
+  void OnDestroy() override;
 
  private:
-  void RefreshLevel();
-  void ShowEnter(bool show);
-  bool _entering = false;
+  void Bind();
+  void RefreshTitleDesc();
+  // The clear's move on, run from the main-thread queue.
+  void MoveOnAfterClear();
+  bool _bound = false;
 };
 
 // Registers the lobby's screen components by class name (called by the game's one list).

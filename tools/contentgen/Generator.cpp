@@ -12,6 +12,7 @@
 #include "contentgen/ClipArt.h"
 #include "contentgen/ContactSheet.h"
 #include "contentgen/Files.h"
+#include "contentgen/LobbyArt.h"
 #include "contentgen/LookAlikes.h"
 #include "contentgen/Parallel.h"
 #include "contentgen/PopupArt.h"
@@ -250,10 +251,11 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
     };
   };
   const char* screenFault = "a screen, skin or sound file could not be made (see the log above)";
-  progress.Begin("stage pictures, skin, sounds", static_cast<int>(plan.pictures.size()) + 4);
+  progress.Begin("stage pictures, skin, sounds", static_cast<int>(plan.pictures.size()) + 5);
   bool ok = runSteps({{writePictures, "a stage picture could not be made (see the log above)"},
                       {ticked([&] { return WriteSkin(o); }), screenFault},
                       {ticked([&] { return WriteTitlePictures(clips, so); }), screenFault},
+                      {ticked([&] { return WriteLobbyItems(plan, o.out, tiny); }), screenFault},
                       {ticked([&] { return WriteWallpapers(clips, plan, so); }), screenFault},
                       {ticked([&] { return WriteSounds(o, music, report); }), screenFault}});
   if (ok) {

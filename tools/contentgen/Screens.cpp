@@ -6,6 +6,7 @@
 #include <fmt/format.h>
 
 #include "contentgen/Files.h"
+#include "contentgen/LobbyArt.h"
 #include "contentgen/Parallel.h"
 #include "contentgen/Random.h"
 #include "contentgen/Scene.h"
@@ -93,7 +94,7 @@ Image LoadStageColour(const std::string& root, int mapIndex) {
 
 bool WriteLobbyArt(const ClipLibrary& clips, const ContentPlan& plan, const ScreenArtOptions& o) {
   // One archive per episode item, holding the still card and the animated frames.
-  const int w = o.tiny ? 220 : 440, h = o.tiny ? 280 : 560, frames = o.tiny ? 2 : 6;
+  const int w = o.tiny ? 220 : 440, h = o.tiny ? 280 : 560, frames = LobbyIllustrationFrames(o.tiny);
   return ParallelFor(static_cast<int>(plan.episodes.size()), o.jobs, [&](int i) {
     const EpisodePlan& ep = plan.episodes[static_cast<size_t>(i)];
     const std::string dir = fmt::format("{}/Resource/lobbyitem_{}", o.root, ep.id);
