@@ -15,6 +15,7 @@
 #include "frame/popups/PopupTexts.h"
 #include "lobby/EpisodeLevelInfo.h"
 #include "lobby/LobbyEpisodeScrollItem.h"
+#include "lobby/PopupEpisode.h"
 #include "platform/anim/Animator.h"
 #include "platform/anim/Tween.h"
 #include "platform/scene/GameObject.h"
@@ -53,11 +54,6 @@ class RowSwipeRelay final : public Engine::Component,
   }
 };
 }  // namespace
-
-LobbyEpisodeScroll::ShowEpisodePopup& LobbyEpisodeScroll::episodePopup() {
-  static ShowEpisodePopup show;
-  return show;
-}
 
 void LobbyEpisodeScroll::Awake() {
   Bind();
@@ -292,15 +288,9 @@ void LobbyEpisodeScroll::OnSelectEpisode(LobbyEpisodeScrollItem* item, int32_t e
   const WLData_episodeRow* row = WLDataManager::Instance().GetepisodeRow(episode);
   if (record.watchEpisodeVideo < episode && row && level == row->start_level) {
     AllowLobbyDrag(false);
-    if (!episodePopup()) {
-      WLDebug::LogWarning(
-          "LobbyEpisodeScroll: the episode intro popup is not available; the stage starts directly");
-      EnterStage(level);
-      return;
-    }
     _entering = true;
     Engine::Ref<LobbyEpisodeScroll> self = this;
-    episodePopup()(episode, [self, level] {
+    PopupEpisode::Open(episode, [self, level] {
       if (self) self->EnterStage(level);
     });
     return;

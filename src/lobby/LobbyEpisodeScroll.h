@@ -16,7 +16,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
 #include "platform/core/Routine.h"
@@ -39,12 +38,6 @@ class LobbyEpisodeScroll : public Engine::Component {
   static constexpr float MIN_SPACE = 421.0f;
   static constexpr const char* POOL_NAME = "LobbyItem_{0}";
   static constexpr const char* ASSET_NAME = "LobbyEpisodeScrollItem_{0}";
-
-  // How a stage is entered through the episode's intro video (the episode popup): the lobby
-  // gives the episode and the stage entry, which the popup runs once when it has closed. None
-  // installed: the stage is entered directly.
-  using ShowEpisodePopup = std::function<void(int32_t episode, std::function<void()> onComplete)>;
-  static ShowEpisodePopup& episodePopup();
 
   int32_t _currentEpisode = 0;
   int32_t _loadCount = 0;
