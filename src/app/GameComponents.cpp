@@ -8,6 +8,7 @@
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "player/PlayerComponents.h"
+#include "services/GameServiceWiring.h"
 #include "stage/StageComponents.h"
 
 namespace Engine {
@@ -27,6 +28,7 @@ void RegisterGameComponents() {
   RegisterStageComponents();
   RegisterLobbyComponents();
   RegisterPopupEpisodeComponents();
+  RegisterGameServiceComponents();
 }
 
 }  // namespace WenloSoft

@@ -8,6 +8,7 @@
 #include "PopupCommands.h"
 #include "SampleComponents.h"
 #include "ScriptRunner.h"
+#include "ServiceCommands.h"
 #include "StageCommands.h"
 #include "frame/GlobalManager.h"
 #include "frame/SceneChangeManager.h"
@@ -15,6 +16,7 @@
 #include "frame/sound/WLSound.h"
 #include "frame/sound/WLSoundPlayerBase.h"
 #include "frame/ui/TouchFeedback.h"
+#include "services/WLGpgs.h"
 #include "stage/IngameManager.h"
 #include "stage/StageAutomation.h"
 #include "stage/StagePopups.h"
@@ -24,6 +26,7 @@
 #include "platform/device/Paths.h"
 #include "platform/device/PhotoGallery.h"
 #include "platform/device/ShareSheet.h"
+#include "platform/device/WebBrowser.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SqliteSettingsStore.h"
@@ -89,6 +92,8 @@ Host::Host(const CommandLine& commandLine) : _commandLine(commandLine) {
     Engine::Device::InstallGallery(std::make_unique<Engine::XdgPhotoGallery>());
     Engine::Device::InstallShareSheet(std::make_unique<Engine::XdgShareSheet>());
   }
+  // Web pages open in the desktop's browser in a window; headless they are logged.
+  if (!_commandLine.headless) Engine::Device::InstallBrowser(std::make_unique<Engine::XdgWebBrowser>());
   Engine::InstallSettings(Engine::SqliteSettingsStore::Open(user + "/settings.db"));
   // The game's sound plays on the device the backends opened; the stage plays its effects
   // through the sound manager.
@@ -119,10 +124,13 @@ Host::~Host() {
   _backends.reset();
   Engine::SetApp(nullptr);
   _app.reset();
+  // The game service's worker ends while the main thread's queue still exists.
+  WLGpgs::Instance()->Reset();
   Engine::Log::OpenFile("");
   Engine::Device::InstallDialog(nullptr);
   Engine::Device::InstallGallery(nullptr);
   Engine::Device::InstallShareSheet(nullptr);
+  Engine::Device::InstallBrowser(nullptr);
 }
 
 bool Host::StartFirstScene() {
@@ -168,6 +176,7 @@ int Host::RunScript() {
   ScriptRunner runner(*_app, _scriptedInput);
   AddStageCommands(runner.commands(), _scriptedInput);
   AddPopupCommands(runner.commands());
+  AddServiceCommands(runner.commands());
   runner.screenshot = [this](const std::string& path) { return _backends->Screenshot(path); };
   return runner.RunFile(_commandLine.scriptPath);
 }

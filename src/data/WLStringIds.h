@@ -71,6 +71,14 @@ inline constexpr int32_t SAVE_TO_GALLERY = 12021;
 inline constexpr int32_t SHARE = 12022;
 inline constexpr int32_t MEMORY_LOCKED = 12023;
 inline constexpr int32_t SKIP = 12024;
+// The achievements screen: an achievement's goal ({0} the episode), its unlock date ({0}) or
+// that it is still locked, the count ({0} of {1}), and the date pattern of the language ({0}
+// year, {1} month, {2} day, fmt's format specifications allowed).
+inline constexpr int32_t ACHIEVEMENT_GOAL = 12060;
+inline constexpr int32_t ACHIEVEMENT_UNLOCKED = 12061;
+inline constexpr int32_t ACHIEVEMENT_LOCKED = 12062;
+inline constexpr int32_t ACHIEVEMENT_COUNT = 12063;
+inline constexpr int32_t DATE_PATTERN = 12064;
 
 // Names of the languages in the language list, and the random background-track row.
 inline constexpr int32_t LANGUAGE_KOR = 17006;
@@ -90,12 +98,13 @@ inline constexpr int32_t LANGUAGE_TR = 17507;
 inline constexpr int32_t GET_WALLPAPER = 18002;
 
 // Every id above: the string table must hold each of them.
-inline constexpr std::array<int32_t, 72> REQUIRED = {
+inline constexpr std::array<int32_t, 77> REQUIRED = {
     90001, 90002, 90003, 90004, 90005, 90006, 90007, 90008, 90009, 90010, 90011, 90012,
     90013, 90014, 90015, 90016, 90017, 90018, 90019, 90020, 90021, 90022, 90023, 90024,
     90025, 90026, 90027, 90028, 90029, 90030, 90031, 90032, 90033, 90042, 90044, 12001, 12002,
     12003, 12004, 12005, 12006, 12007, 12008, 12009, 12010, 12011, 12012, 12013, 12014,
-    12015, 12016, 12017, 12018, 12019, 12020, 12021, 12022, 12023, 12024, 17006, 17007,
+    12015, 12016, 12017, 12018, 12019, 12020, 12021, 12022, 12023, 12024, 12060, 12061,
+    12062, 12063, 12064, 17006, 17007,
     17008, 17009, 17500, 17501, 17502, 17503, 17504, 17505, 17506, 17507, 18002};
 
 }  // namespace WenloSoft::WLStringIds

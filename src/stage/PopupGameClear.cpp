@@ -16,6 +16,7 @@
 #include "platform/ui/Button.h"
 #include "player/AccountProperties.h"
 #include "player/MyInfo.h"
+#include "services/WLGpgs.h"
 #include "stage/FitToScreen.h"
 #include "stage/IngameManager.h"
 #include "stage/StageLog.h"
@@ -86,6 +87,8 @@ void PopupGameClear::Show() {
   IngameManager* stage = IngameManager::InstanceIfAny();
   const bool narrowed = stage && stage->_fitToScreen && stage->_fitToScreen->isChangeHorizontal();
   PlaceTextBlocks(narrowed, stage ? stage->GetOriginalImageLeftPosition() : 0);
+  // Every episode achievement earned so far is reported again at each clear.
+  WLGpgs::Instance()->CheckAchievements();
 
   if (_showTask) StopRoutine(_showTask);
   if (_loopTask) StopRoutine(_loopTask);

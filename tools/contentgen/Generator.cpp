@@ -16,6 +16,7 @@
 #include "contentgen/LookAlikes.h"
 #include "contentgen/Parallel.h"
 #include "contentgen/PopupArt.h"
+#include "contentgen/ServiceArt.h"
 #include "contentgen/Scene.h"
 #include "contentgen/Screens.h"
 #include "contentgen/StageScreen.h"
@@ -107,7 +108,7 @@ bool WriteSkin(const GenerateOptions& o) {
   const std::string ui = o.out + "/Resource/ui", reveal = o.out + "/Resource/colorreveal", touch = o.out + "/Packaged/TouchFeedback";
   return MakeDirs(ui) && MakeDirs(reveal) && MakeDirs(touch) && WriteSheet(ui, "ui_skin", DrawUiSkin(fonts), 1024) &&
          WriteSheet(reveal, "splash_masks", DrawSplashMasks(), 1024) && WritePng(DrawTouchRing(), touch + "/touch.png") &&
-         WritePopupArt(o.out);
+         WritePopupArt(o.out) && WriteServiceArt(o.out);
 }
 
 bool WriteVideos(const GenerateOptions& o, const ContentPlan& plan, const std::vector<std::string>& music, GenerateReport* report) {
