@@ -52,6 +52,9 @@ TEST_F(TinyPackTest, ContentChainInBootOrder) {
   for (int i = 0; i < 600 && !tablesLoaded; ++i) app->Tick();
   ASSERT_TRUE(tablesLoaded);
   EXPECT_NE(data.GetepisodeRow(1), nullptr);
+  // The texts read in one frame share one opening of their archive and are released together
+  // at the start of the next frame.
+  app->Tick();
   for (const std::string& name : json.AssetBundleNames())
     EXPECT_FALSE(json.GetAssetBundleData(name)->IsOpen()) << name << ": every table text was released";
 
