@@ -3,6 +3,7 @@
 #include "frame/popups/PopupCI.h"
 #include "frame/popups/PopupDone.h"
 #include "frame/popups/PopupOk.h"
+#include "frame/popups/PopupSave.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/Popupend.h"
 #include "frame/ui/FrameUiComponents.h"
@@ -20,6 +21,7 @@ void RegisterPopupComponents() {
     r.Register<Popupend>("Popupend");
     r.Register<PopupDone>("PopupDone");
     r.Register<PopupCI>("PopupCI");
+    r.Register<PopupSave>("PopupSave");
     return true;
   }();
   (void)registered;

@@ -70,7 +70,7 @@ struct PopupFixture : PackFixture {
     previousPlayer =
         PopupTexts::SetEffectPlayer([this](const std::string& name) { effects.push_back(name); });
     ArchiveSpec popups{"popups", {}, {}, {}};
-    for (const char* name : {"PopupOk", "Popupend", "PopupDone", "PopupCI"})
+    for (const char* name : {"PopupOk", "Popupend", "PopupDone", "PopupCI", "PopupSave"})
       popups.files[std::string(name) + ".prefab"] =
           Bytes(ReadSource(std::string("content/Resource/popup/") + name + ".prefab"));
     for (const auto& [name, text] : extraTemplates) popups.files[name + ".prefab"] = Bytes(text);
