@@ -74,9 +74,17 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
     } else if (flag == "--autoplay") {
       if (!number(1, 100000, n)) return std::nullopt;
       cl.autoplayStages = static_cast<int>(n);
+      cl.directStart = true;
     } else if (flag == "--level") {
-      if (!number(1, 100000, n)) return std::nullopt;
-      cl.level = static_cast<int>(n);
+      // "next": the first level the player has not cleared, as the lobby would play it.
+      if (i + 1 < args.size() && args[i + 1] == "next") {
+        ++i;
+        cl.level = 0;
+      } else {
+        if (!number(1, 100000, n)) return std::nullopt;
+        cl.level = static_cast<int>(n);
+      }
+      cl.directStart = true;
     } else if (flag == "--prefabs") {
       if (!value(cl.prefabDir)) return std::nullopt;
     } else if (flag == "--scene") {
@@ -117,15 +125,16 @@ std::string CommandLineHelp() {
       "  --script FILE     run an automation script headless (see --help-script); exit 0 when\n"
       "                    every expectation held, 1 at the first that did not, 2 for a bad script\n"
       "  --autoplay N      play N stages by tapping their pieces, then quit\n"
-      "  --level N         open the stage of level N directly\n"
+      "  --level N         open the stage of level N directly, past the title and the lobby\n"
+      "                    (--level next: the first level not cleared yet)\n"
       "  --seed N          make every random draw repeatable (without it each launch draws\n"
       "                    anew and logs its seed as \"seed N\")\n"
       "  --data DIR        packaged-data folder (default: the build's data/demo or ./data)\n"
       "  --user DIR        user data folder: settings, saves, logs (default: $XDG_DATA_HOME/tuffle)\n"
       "  --screen WxH      window or virtual screen size (default 1280x720)\n"
       "  --prefabs DIR     read screen templates from a folder of .prefab files (engine tests)\n"
-      "  --scene NAME      start in scene NAME: 01_Title or 02_Lobby after the content loads, or\n"
-      "                    a scene of --prefabs\n"
+      "  --scene NAME      start in scene NAME: 01_Title (the default start: the title runs the\n"
+      "                    boot), 02_Lobby after the content loads, or a scene of --prefabs\n"
       "  --quiet           log to the log file only\n"
       "  --window          run a script or autoplay in a window with the real clock and the sound\n"
       "                    device (a capture of the sound: SDL_AUDIODRIVER=disk)\n"

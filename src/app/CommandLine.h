@@ -19,9 +19,10 @@ struct CommandLine {
   int screenWidth = 1280;       // --screen WxH
   int screenHeight = 720;
   int autoplayStages = 0;       // --autoplay N: play N stages by tapping the pieces
-  int level = 0;                // --level N: open the stage of level N directly
+  int level = 0;                // --level N: open the stage of level N directly (0: --level next)
+  bool directStart = false;     // --level or --autoplay: straight into a stage, past the title
   std::string prefabDir;        // --prefabs DIR: screen templates from a folder of .prefab files
-  std::string scene;            // --scene NAME: start in this scene instead of the title
+  std::string scene;            // --scene NAME: start in this scene (01_Title is the default start)
   bool quiet = false;           // --quiet: log lines go to the log file only
   std::string exportSave;       // --export-save FILE: write the progress to FILE, then exit
   std::string importSave;       // --import-save FILE: take the progress from FILE, then exit

@@ -3,6 +3,7 @@
 #include "frame/GlobalManager.h"
 #include "frame/popups/PopupComponents.h"
 #include "frame/ui/FrameUiComponents.h"
+#include "lobby/InitScreen.h"
 #include "lobby/LobbyUI.h"
 #include "lobby/PopupEpisode.h"
 #include "platform/anim/AnimComponents.h"
@@ -29,6 +30,7 @@ void RegisterGameComponents() {
   RegisterLobbyComponents();
   RegisterPopupEpisodeComponents();
   RegisterGameServiceComponents();
+  RegisterTitleComponents();
 }
 
 }  // namespace WenloSoft

@@ -10,12 +10,15 @@
 #include "ScriptRunner.h"
 #include "ServiceCommands.h"
 #include "StageCommands.h"
+#include "content/AssetBundleUtility.h"
 #include "frame/GlobalManager.h"
 #include "frame/SceneChangeManager.h"
+#include "frame/boot/ContentChain.h"
 #include "frame/popups/PopupTexts.h"
 #include "frame/sound/WLSound.h"
 #include "frame/sound/WLSoundPlayerBase.h"
 #include "frame/ui/TouchFeedback.h"
+#include "lobby/InitScreen.h"
 #include "services/WLGpgs.h"
 #include "stage/IngameManager.h"
 #include "stage/StageAutomation.h"
@@ -121,6 +124,7 @@ Host::~Host() {
   PopupTexts::SetEffectPlayer({});
   TouchFeedback::SetStageTouchRule({});
   Engine::SetCurrentAudioDevice(nullptr);
+  InitScreen::SetBootFailureHandler({});
   _backends.reset();
   Engine::SetApp(nullptr);
   _app.reset();
@@ -137,32 +141,26 @@ bool Host::StartFirstScene() {
   auto& scenes = Engine::Scenes();
   if (!_commandLine.prefabDir.empty())
     scenes.SetPrefabSource(std::make_shared<Engine::FolderPrefabSource>(_commandLine.prefabDir));
-  if (_commandLine.scene.empty()) {
-    // The game: the content chain's data steps, then the stage of the chosen level (or of the
-    // player's own progress).
+  const std::string& first = _commandLine.scene;
+  const bool gameScene = _commandLine.prefabDir.empty();
+  if (first.empty() && _commandLine.directStart) {
+    // Automation: the content chain, then the stage of the chosen level (or of the player's own
+    // progress).
     StageAutomation::DirectStart(_commandLine.level, [this](bool ok, const std::string& message) {
-      if (!ok) {
-        StopWithReason("the game cannot start: " + message);
-        return;
-      }
-      // The archives are open and the options read: the sound information and the first track.
-      WLSound::StartAtBoot();
+      if (!ok) StopWithReason("the game cannot start: " + message);
     });
     if (_commandLine.autoplayStages == 0) StopWhenTheStageFails();
     return true;
   }
-  std::string first = _commandLine.scene;
-  if (_commandLine.prefabDir.empty() && (first == SceneChangeManager::SceneName(E_Scene::Title) ||
-                                         first == SceneChangeManager::SceneName(E_Scene::Lobby))) {
-    // The game's own title or lobby: the content chain, then the scene change to it.
-    E_Scene scene = first == SceneChangeManager::SceneName(E_Scene::Title) ? E_Scene::Title : E_Scene::Lobby;
-    StageAutomation::DirectStartScene(scene, [this](bool ok, const std::string& message) {
-      if (!ok) {
-        StopWithReason("the game cannot start: " + message);
-        return;
-      }
-      WLSound::StartAtBoot();
+  if (gameScene && first == SceneChangeManager::SceneName(E_Scene::Lobby)) {
+    // The lobby: the content chain, then the scene change to it.
+    StageAutomation::DirectStartScene(E_Scene::Lobby, [this](bool ok, const std::string& message) {
+      if (!ok) StopWithReason("the game cannot start: " + message);
     });
+    return true;
+  }
+  if (gameScene && (first.empty() || first == SceneChangeManager::SceneName(E_Scene::Title))) {
+    StartTitle();
     return true;
   }
   if (!scenes.LoadScene(first)) {
@@ -170,6 +168,24 @@ bool Host::StartFirstScene() {
     return false;
   }
   return true;
+}
+
+void Host::StartTitle() {
+  // The title scene and its company card are assets of the resource archives: their table and
+  // index are read first; then the title opens and runs the boot behind its card. A boot that
+  // cannot go on ends the game with its reason.
+  InitScreen::SetBootFailureHandler(
+      [this](const std::string& reason) { StopWithReason("the game cannot start: " + reason); });
+  ContentChain::ReadResourceIndex([this](bool ok, const std::string& reason) {
+    if (!ok) {
+      StopWithReason("the game cannot start: " + reason);
+      return;
+    }
+    const char* title = SceneChangeManager::SceneName(E_Scene::Title);
+    if (!Engine::Scenes().prefabs().Exists(title) || !Engine::Scenes().LoadScene(title))
+      StopWithReason(std::string("the game cannot start: the title scene ") + title +
+                     " is not in the resource archives (" + AssetBundleUtility::BUNDLE_RESOURCE_REAL_PATH() + ")");
+  });
 }
 
 int Host::RunScript() {

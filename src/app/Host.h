@@ -26,6 +26,8 @@ class Host {
 
  private:
   bool StartFirstScene();
+  // The game's own start: the title scene, which runs the boot.
+  void StartTitle();
   int RunScript();
   int RunLoop();
   void StopWhenTheStageFails();

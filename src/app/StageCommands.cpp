@@ -4,6 +4,9 @@
 #include <cstdlib>
 
 #include "ScriptRunner.h"
+#include "platform/scene/Canvas.h"
+#include "platform/scene/GameObject.h"
+#include "platform/scene/SceneManager.h"
 #include "player/MyInfo.h"
 #include "stage/StageAutomation.h"
 
@@ -37,6 +40,47 @@ void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) 
     return Fail("remainWrongCount is " + std::to_string(have) + " (stage " + SA::StageStateName(SA::State()) + ")");
   });
 }
+
+namespace {
+// The way from a cleared stage into the next one, as a player goes: the clear popup's close
+// (its first tap finishes its animation), the scene change back to the lobby, the lobby's start
+// button when it shows, then its enter button, which plays the level the clear moved on to.
+// Every wait is bounded in frames; a way that does not lead on is reported and answers false.
+bool ThroughTheLobby(Engine::Application& app, Engine::ScriptedInput& input) {
+  constexpr long long kWaitFrames = 60 * 20;
+  auto active = [](const char* path) {
+    Engine::GameObject* element = Engine::Scenes().FindPath(path);
+    return element && element->activeInHierarchy() ? element : nullptr;
+  };
+  auto inScene = [](const char* name) { return Engine::Scenes().activeSceneName() == name; };
+  // Taps the element whenever it shows and the last tap has played out, until done() holds.
+  auto tapUntil = [&](const char* path, const std::function<bool()>& done) {
+    return RunFramesUntil(
+        app,
+        [&] {
+          if (done()) return true;
+          if (Engine::GameObject* element = active(path); element && !input.Busy())
+            input.Tap(Engine::Canvas::CenterOnScreen(element->rectTransform()));
+          return false;
+        },
+        kWaitFrames);
+  };
+  if (!tapUntil("PopupGameClear/_aniDesc/_btnClose", [&] { return inScene("02_Lobby"); })) {
+    std::fprintf(stderr, "autoplay: the clear popup did not lead back to the lobby\n");
+    return false;
+  }
+  if (!tapUntil("_btnEnter", [&] {
+        // The start button first, when the lobby shows it; the enter button gives the stage.
+        if (Engine::GameObject* start = active("StartBtn"); start && !input.Busy())
+          input.Tap(Engine::Canvas::CenterOnScreen(start->rectTransform()));
+        return inScene("03_Ingame");
+      })) {
+    std::fprintf(stderr, "autoplay: the lobby did not enter the next stage\n");
+    return false;
+  }
+  return true;
+}
+}  // namespace
 
 int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages) {
   // Every wait is bounded in frames so that a stage that cannot be played ends the run.
@@ -74,12 +118,7 @@ int Autoplay(Engine::Application& app, Engine::ScriptedInput& input, int stages)
     std::printf("autoplay: stage %d (level %d) cleared with %d taps in %lld frames\n", stage,
                 level, taps, app.GetTime().frameCount() - startFrame);
     std::fflush(stdout);
-    if (stage < stages) {
-      // The next stage: the clear advanced the record.
-      bool started = false;
-      SA::DirectStart(0, [&started](bool, const std::string&) { started = true; });
-      runUntil([&started] { return started; }, kSetupFrames);
-    }
+    if (stage < stages && !ThroughTheLobby(app, input)) return 1;
   }
   return 0;
 }

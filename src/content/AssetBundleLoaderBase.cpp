@@ -29,9 +29,12 @@ void AssetBundleLoaderBase::CheckVersionAssetBundle(std::function<void()> OnComp
 Engine::Routine AssetBundleLoaderBase::CheckVersionRoutine(std::function<void()> OnComplete_) {
   InitAssetBunleLoader();
   // The engine's archive cache is always ready here: there is nothing to wait for.
+  // A second read of the table keeps the records of the archives it names again: assets taken
+  // from them (the title scene's, read before the boot's own read) still count on them.
+  std::unordered_map<std::string, std::shared_ptr<AssetBundleData>> previous;
+  previous.swap(_dicAssetBundleData);
   _listDownloadAssetBundleData.clear();
   _listAssetBundleData.clear();
-  _dicAssetBundleData.clear();
 
   std::string path = _strBundleURL + _strPlatform;
   std::unique_ptr<Engine::ZipArchive> manifestArchive = Engine::ZipArchive::OpenFile(path);
@@ -43,7 +46,9 @@ Engine::Routine AssetBundleLoaderBase::CheckVersionRoutine(std::function<void()>
     co_return;
   }
   for (const Engine::ManifestArchive& entry : manifest->assetBundles) {
-    auto data = std::make_shared<AssetBundleData>(_eAssetBundleType, entry.name, true, this);
+    auto kept = previous.find(entry.name);
+    auto data = kept != previous.end() ? kept->second
+                                       : std::make_shared<AssetBundleData>(_eAssetBundleType, entry.name, true, this);
     data->dependencyNames = entry.dependencies;
     _listAssetBundleData.push_back(data);
     _dicAssetBundleData[entry.name] = data;

@@ -6,12 +6,9 @@
 #include <cmath>
 #include <memory>
 
-#include "content/ContentWiring.h"
-#include "content/ResourceManager.h"
-#include "data/GameConfig.h"
 #include "data/WLDataManager.h"
 #include "frame/SceneChangeManager.h"
-#include "frame/WLUtility.h"
+#include "frame/boot/ContentChain.h"
 #include "platform/scene/Canvas.h"
 #include "platform/scene/Prefab.h"
 #include "platform/scene/SceneManager.h"
@@ -27,79 +24,25 @@ namespace WenloSoft::StageAutomation {
 
 namespace {
 
-// The game's fixed step: the main-thread queue, the configuration load and the per-second
-// counters tick at it, so it is set before the first of them runs.
-void SetGameFixedStep() { Engine::App().GetTime().SetFixedDeltaTime(GameConfig::FixedStepSeconds()); }
-
-// Waits for a flag set by a completion action, at most `seconds` of game time.
-Engine::Routine WaitFor(std::shared_ptr<bool> flag, double seconds) {
-  const double until = Engine::App().GetTime().time() + seconds;
-  while (!*flag && Engine::App().GetTime().time() < until) co_await Engine::WaitFrames(1);
-}
-
-Engine::Routine DirectStartRoutine(E_Scene scene, int level, std::function<void(bool, const std::string&)> onDone) {
+// The stage or the scene once the content chain is done.
+void AfterChain(E_Scene scene, int level, bool ok, const std::string& reason,
+                const std::function<void(bool, const std::string&)>& onDone) {
   auto fail = [&onDone](const std::string& message) {
     StageLog::Error("Direct start: " + message);
     if (onDone) onDone(false, message);
   };
-  RegisterStageComponents();
-  ResourceManager* manager = ResourceManager::Instance();
-  ConnectContent(*manager);
-
-  // Both archive families: the platform manifest's table, then the asset index.
-  struct Family {
-    AssetBundleLoaderBase* loader;
-    const char* name;
-  };
-  for (const Family family : {Family{manager->assetBundleLoaderJsonData.get(), "JSON-data"},
-                              Family{manager->assetBundleLoaderResource.get(), "resource"}}) {
-    if (!family.loader) {
-      fail(fmt::format("the {} archive loader does not exist", family.name));
-      co_return;
-    }
-    auto checked = std::make_shared<bool>(false);
-    family.loader->CheckVersionAssetBundle([checked] { *checked = true; });
-    co_await WaitFor(checked, 5);
-    if (!*checked) {
-      fail(fmt::format("the {} archives' manifest cannot be read", family.name));
-      co_return;
-    }
-    auto indexed = std::make_shared<bool>(false);
-    family.loader->DownloadAssetBundle([indexed] { *indexed = true; });
-    co_await WaitFor(indexed, 5);
-    if (!*indexed) {
-      fail(fmt::format("the {} archives' index cannot be built", family.name));
-      co_return;
-    }
+  if (!ok) {
+    fail(reason);
+    return;
   }
-
-  // The tables, then the configuration (each hands over at a fixed step).
-  auto tables = std::make_shared<bool>(WLDataManager::Instance().isLoadComplete());
-  if (!*tables) WLDataManager::Instance().LoadAllData([tables] { *tables = true; });
-  co_await WaitFor(tables, 10);
-  if (!*tables) {
-    fail("the data tables cannot be loaded");
-    co_return;
-  }
-  auto config = std::make_shared<bool>(false);
-  GameConfig::Instance().delegateLoadComplete = [config] { *config = true; };
-  GameConfig::Instance().LoadJson();
-  co_await WaitFor(config, 5);
-  GameConfig::Instance().delegateLoadComplete = {};
-
-  // The player record, the options and the display language: the string table reads its column
-  // from the language from now on, so it is set before the first scene shows any text.
-  MyInfo::Instance().account().LoadData();
-  MyInfo::Instance().option().LoadData();
-  LocalizationProperties::currentLanguage();
   if (scene != E_Scene::InGame) {
     if (!Engine::Scenes().prefabs().Document(SceneChangeManager::SceneName(scene))) {
       fail(fmt::format("the scene {} cannot be loaded", SceneChangeManager::SceneName(scene)));
-      co_return;
+      return;
     }
     SceneChangeManager::ChangeScene(scene);
     if (onDone) onDone(true, SceneChangeManager::SceneName(scene));
-    co_return;
+    return;
   }
   if (!AnalyticsManager::isLoadComplete()) AnalyticsManager::Init({});
 
@@ -113,16 +56,23 @@ Engine::Routine DirectStartRoutine(E_Scene scene, int level, std::function<void(
   }
   if (!WLDataManager::Instance().GetstageHRow(level)) {
     fail(fmt::format("level {} has no stage", level));
-    co_return;
+    return;
   }
   MyInfo::Instance().account().selectLevel = level;
   if (!Engine::Scenes().prefabs().Document(SceneChangeManager::SceneName(E_Scene::InGame))) {
     fail("the stage scene 03_Ingame cannot be loaded");
-    co_return;
+    return;
   }
   // The stage comes as every scene comes: behind the touch block of the scene it replaces.
   SceneChangeManager::ChangeScene(E_Scene::InGame);
   if (onDone) onDone(true, fmt::format("level {}", level));
+}
+
+void Start(E_Scene scene, int level, std::function<void(bool, const std::string&)> onDone) {
+  RegisterStageComponents();
+  ContentChain::Run([scene, level, onDone = std::move(onDone)](bool ok, const std::string& reason) {
+    AfterChain(scene, level, ok, reason, onDone);
+  });
 }
 
 IngameManager* Manager() {
@@ -150,13 +100,11 @@ const char* StageStateName(StageState state) {
 }
 
 void DirectStart(int level, std::function<void(bool ok, const std::string& message)> onDone) {
-  SetGameFixedStep();
-  WLUtility::SetStartTask(DirectStartRoutine(E_Scene::InGame, level, std::move(onDone)));
+  Start(E_Scene::InGame, level, std::move(onDone));
 }
 
 void DirectStartScene(E_Scene scene, std::function<void(bool ok, const std::string& message)> onDone) {
-  SetGameFixedStep();
-  WLUtility::SetStartTask(DirectStartRoutine(scene, 0, std::move(onDone)));
+  Start(scene, 0, std::move(onDone));
 }
 
 std::optional<Engine::Vector2> PieceScreenPoint(int k) {

@@ -1,13 +1,13 @@
 // The automation surface of stage play, for the headless host ("tuffle --level N", the script
 // commands "tap-piece K", "tap-miss", "expect-pieces N") and for tests and benchmarks:
-//  - DirectStart(N, onDone): sets the game's fixed step (GameConfig::fixedDeltaTime), runs the
-//    content chain's data steps (both archive families' tables and indexes, the data tables,
-//    the configuration, the player record and options), starts the analytics service and
-//    changes to the stage scene "03_Ingame" on level N (the scene change of
-//    SceneChangeManager: one frame and one second behind a touch block). onDone(ok, message)
-//    is called once, with ok false and the reason when a step failed.
-//  - DirectStartScene(scene, onDone): the same fixed step and data steps, then the scene change
-//    to the title or the lobby scene (whose manager starts the services itself).
+//  - DirectStart(N, onDone): runs the boot's content chain (ContentChain: both archive
+//    families, the tables and the configuration, the player record and options with the display
+//    language, the sound information and the first track), starts the analytics service and
+//    changes to the stage scene "03_Ingame" on level N, or on the player's own level for N = 0
+//    (the scene change of SceneChangeManager: one frame and one second behind a touch block).
+//    onDone(ok, message) is called once, with ok false and the reason when a step failed.
+//  - DirectStartScene(scene, onDone): the same chain, then the scene change to the lobby (whose
+//    manager starts the services itself).
 //  - PieceScreenPoint(K): the screen point (pixels, origin top-left) at the centre of the touch
 //    target of the K-th piece still on the picture (from 1, in placement order).
 //  - MissScreenPoint(): a screen point on the picture that lies in no piece's touch target and

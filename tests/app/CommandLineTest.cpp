@@ -38,6 +38,31 @@ TEST(CommandLine, BadFlagsAreRefused) {
   }
 }
 
+TEST(CommandLine, TheTitleIsTheStartUnlessALevelOrAutoplayGoesStraightIntoAStage) {
+  struct Case {
+    std::vector<std::string> args;
+    bool directStart;
+    int level;
+  };
+  const Case cases[] = {
+      {{}, false, 0},
+      {{"--scene", "02_Lobby"}, false, 0},
+      {{"--level", "7"}, true, 7},
+      {{"--level", "next"}, true, 0},
+      {{"--level", "next", "--seed", "3"}, true, 0},
+      {{"--autoplay", "2"}, true, 0},
+  };
+  for (const Case& c : cases) {
+    CommandLineError error;
+    auto cl = ParseCommandLine(c.args, error);
+    ASSERT_TRUE(cl) << error.message;
+    EXPECT_EQ(cl->directStart, c.directStart) << testing::PrintToString(c.args);
+    EXPECT_EQ(cl->level, c.level) << testing::PrintToString(c.args);
+  }
+  CommandLineError error;
+  EXPECT_FALSE(ParseCommandLine({"--level", "later"}, error)) << "only a number or next";
+}
+
 TEST(CommandLine, WithoutASeedEachRunDrawsAnewAndCanBeReplayed) {
   CommandLineError error;
   auto unseeded = ParseCommandLine({"--headless"}, error);

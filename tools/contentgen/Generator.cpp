@@ -23,6 +23,7 @@
 #include "contentgen/Sheet.h"
 #include "contentgen/StageWriter.h"
 #include "contentgen/Tables.h"
+#include "contentgen/TitleArt.h"
 #include "contentgen/Text.h"
 #include "contentgen/UiSkin.h"
 #include "contentgen/Video.h"
@@ -255,7 +256,7 @@ bool Generate(const GenerateOptions& o, GenerateReport* report, std::string* err
   progress.Begin("stage pictures, skin, sounds", static_cast<int>(plan.pictures.size()) + 5);
   bool ok = runSteps({{writePictures, "a stage picture could not be made (see the log above)"},
                       {ticked([&] { return WriteSkin(o); }), screenFault},
-                      {ticked([&] { return WriteTitlePictures(clips, so); }), screenFault},
+                      {ticked([&] { return WriteTitlePictures(clips, so) && WriteCompanyCard(so); }), screenFault},
                       {ticked([&] { return WriteLobbyItems(plan, o.out, tiny); }), screenFault},
                       {ticked([&] { return WriteWallpapers(clips, plan, so); }), screenFault},
                       {ticked([&] { return WriteSounds(o, music, report); }), screenFault}});
