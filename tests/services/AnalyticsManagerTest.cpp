@@ -36,7 +36,8 @@ TEST_F(Analytics, EventsBeforeStartUpAreDroppedForGood) {
   EXPECT_TRUE(sink->Events().empty());
 
   AnalyticsManager::EventLog(AnalyticsEvents::STAGE_CLEAR, AnalyticsEvents::PARAM_STAGE_ID, int64_t{12});
-  AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME, AnalyticsEvents::NEW_USER_TITLE);
+  AnalyticsManager::EventLog(AnalyticsEvents::NEW_USER, AnalyticsEvents::PARAM_NAME,
+                             AnalyticsEvents::NEW_USER_TITLE);
   ASSERT_EQ(sink->Events().size(), 2u);
   EXPECT_EQ(sink->Events()[0], (Engine::AnalyticsEvent{"h_stage_clear", "stage_id", "12"}));
   EXPECT_EQ(sink->Events()[1], (Engine::AnalyticsEvent{"new_user", "name", "타이틀"}));
