@@ -14,6 +14,7 @@
 #include "frame/popups/PopupSingleton.h"
 #include "platform/device/NativeDialog.h"
 #include "platform/services/LocalGameService.h"
+#include "platform/services/WebDavGameService.h"
 #include "platform/store/SettingsStore.h"
 #include "player/MyInfo.h"
 #include "player/ProgressReporter.h"
@@ -89,7 +90,7 @@ std::optional<int32_t> WLGpgs::AchievementsUiMessage(Engine::UiStatus status) {
 }
 
 Engine::GameService& WLGpgs::service() {
-  if (!_service) _service = std::make_unique<Engine::LocalGameService>();
+  if (!_service) _service = Engine::CreateGameService();  // the cloud copy when cloud.json is set up
   return *_service;
 }
 

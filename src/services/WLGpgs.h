@@ -20,7 +20,8 @@
 // "GPGS Achievement Failed : {0}" and shows string 90009. Messages are shown (LoadFailed) only
 // in the lobby: its overlay hides, then the one-button dialog shows the message.
 //
-// The service is the platform's LocalGameService in the user data folder unless SetService
+// The service is the platform's (Engine::CreateGameService: the local one in the user data folder, or
+// the WebDAV cloud one when the user folder has its cloud.json) unless SetService
 // put another in place (tests: TestGameService). Main thread only; the service's answers
 // arrive on the main thread.
 #pragma once
