@@ -82,7 +82,7 @@ struct Gl {
     if (!context) return;
     fonts.LoadSystemFonts();
     text = std::make_unique<Engine::TextDrawer>(fonts, *context->renderer);
-    Engine::Ui() = Engine::UiServices{&fonts, text.get(), context->renderer.get()};
+    Engine::Ui() = Engine::UiServices{&fonts, text.get(), context->renderer.get(), {}};
   }
   Engine::Renderer* renderer() { return context ? context->renderer.get() : nullptr; }
   std::optional<Engine::RenderContext> context;

@@ -56,7 +56,12 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app
 
   _fonts.LoadSystemFonts();
   _textDrawer = std::make_unique<Engine::TextDrawer>(_fonts, *_activeRenderer);
-  Engine::Ui() = Engine::UiServices{&_fonts, _textDrawer.get(), _activeRenderer};
+  Engine::Ui() = Engine::UiServices{&_fonts, _textDrawer.get(), _activeRenderer, {}};
+  Engine::Ui().captureScreen = [this](Engine::PixelImage& out) {
+    if (!hasGl()) return false;
+    _uiRenderer.RenderFrame(*_activeRenderer, Viewport(), kClearColor);
+    return _activeRenderer->ReadBackBuffer(out);
+  };
 
   if (Engine::Window* w = hasWindow() ? window() : nullptr) {
     Engine::PixelSize size = w->WindowSize();

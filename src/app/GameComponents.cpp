@@ -6,6 +6,7 @@
 #include "lobby/InitScreen.h"
 #include "lobby/LobbyUI.h"
 #include "lobby/PopupEpisode.h"
+#include "menus/MenuComponents.h"
 #include "platform/anim/AnimComponents.h"
 #include "platform/ui/UiComponents.h"
 #include "player/PlayerComponents.h"
@@ -31,6 +32,7 @@ void RegisterGameComponents() {
   RegisterPopupEpisodeComponents();
   RegisterGameServiceComponents();
   RegisterTitleComponents();
+  RegisterMenuComponents();
 }
 
 }  // namespace WenloSoft

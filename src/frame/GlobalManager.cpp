@@ -8,6 +8,7 @@
 #include "data/GameConfig.h"
 #include "data/WLDataManager.h"
 #include "data/WLStringIds.h"
+#include "frame/ILobbyMenus.h"
 #include "frame/ILobbyScreen.h"
 #include "frame/SceneChangeManager.h"
 #include "frame/WLDebug.h"
@@ -334,6 +335,15 @@ void GlobalManager::OnBackgroundUp(Engine::Vector2 position) {
   const bool far = std::fabs(dx) >= DRAG_DISTANCE;
   const bool towardsNext = dx < 0;  // released left of the press
   ILobbyScreen* lobby = lobbyScreen();
+  // The More frame under the lobby screen, when its gallery viewer shows, takes the swipe.
+  ILobbyMenus* menus = LobbyUI->GetComponentInChildren<ILobbyMenus>(true);
+  if (far && menus && menus->IsGalleryDetailShowing()) {
+    if (towardsNext)
+      menus->NextImage();
+    else
+      menus->PrevImage();
+    return;
+  }
   if (far && lobby && lobby->IsGalleryDetailShowing()) {
     if (towardsNext)
       lobby->NextImage();

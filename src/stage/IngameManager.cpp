@@ -16,6 +16,7 @@
 #include "services/AnalyticsManager.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
+#include "stage/FoundPieces.h"
 #include "stage/PieceItem.h"
 #include "stage/PinchableScrollRect.h"
 #include "stage/StageElements.h"
@@ -313,6 +314,7 @@ Engine::Routine IngameManager::ClearStageRoutine(double waitFirst, double waitSe
   if (colorManager) colorManager->ShowAllImage();
   PlayStageEffect("tf_clear");
   co_await Engine::WaitSeconds(waitSecond);
+  if (_selectStageData && _currentMapfile) RememberFoundPieces(_selectStageData->index(), *_currentMapfile, pieceRectList());
   Record().SaveData();
   if (_selectStageData)
     AnalyticsManager::EventLog(AnalyticsEvents::STAGE_CLEAR, AnalyticsEvents::PARAM_STAGE_ID,

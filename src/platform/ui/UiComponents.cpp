@@ -9,6 +9,7 @@
 #include "platform/ui/ListControls.h"
 #include "platform/ui/Mask.h"
 #include "platform/ui/RawImage.h"
+#include "platform/ui/ScreenSnapshot.h"
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
@@ -26,6 +27,7 @@ void RegisterUiComponents() {
     auto& r = ComponentRegistry::Instance();
     r.Register<Image>("Image");
     r.Register<RawImage>("RawImage");
+    r.Register<ScreenSnapshot>("ScreenSnapshot");
     r.Register<Text>("Text");
     r.Register<Button>("Button");
     r.Register<Slider>("Slider");
