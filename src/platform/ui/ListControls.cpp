@@ -154,8 +154,9 @@ void SnapScroll::OnBeginDrag(PointerEventData& event) {
   _snapping = false;
   _dragStartOffset = _offset;
   _dragStartPointer = vertical ? -local.y : local.x;
-  _lastOffset = _offset;
   _velocity = 0;
+  _samples.clear();
+  AddSample();
 }
 
 void SnapScroll::OnDrag(PointerEventData& event) {
@@ -172,9 +173,20 @@ void SnapScroll::OnDrag(PointerEventData& event) {
   Apply();
 }
 
+void SnapScroll::AddSample() {
+  const double now = App().GetTime().unscaledTime();
+  _samples.push_back({now, _offset});
+  // Keep one sample at or before the window's start, so the speed spans the whole window.
+  while (_samples.size() > 2 && _samples[1].time <= now - FLICK_WINDOW) _samples.erase(_samples.begin());
+}
+
 void SnapScroll::OnEndDrag(PointerEventData&) {
   if (!_dragging) return;
   _dragging = false;
+  AddSample();
+  const Sample& first = _samples.front();
+  const double span = _samples.back().time - first.time;
+  _velocity = span > 0 ? static_cast<float>((_offset - first.offset) / span) : 0;
   int target = NearestIndex(_offset);
   if (cellSize > 0) {
     const float raw = -_offset / cellSize;
@@ -204,11 +216,7 @@ void SnapScroll::OnPointerClick(PointerEventData& event) {
 void SnapScroll::LateUpdate() {
   const double dt = App().GetTime().unscaledDeltaTime();
   if (_dragging) {
-    if (dt > 0) {
-      const float v = static_cast<float>((_offset - _lastOffset) / dt);
-      _velocity += (v - _velocity) * std::min(1.0f, static_cast<float>(dt * 10));
-    }
-    _lastOffset = _offset;
+    AddSample();
     return;
   }
   if (!_snapping) return;

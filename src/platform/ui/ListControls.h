@@ -2,8 +2,10 @@
 // - SnapScroll: a row (or column) of items, one centred at a time: the snapping carousel of the
 //   gallery and wallpapers and the snapping cell list of the memories. Item k sits k × cellSize
 //   along the axis from item 0 (the items are the content's active children, or cells made from
-//   cellTemplate by SetItemCount). Dragging moves the row (resisting past the ends); releasing
-//   snaps to the nearest item (a flick faster than flickSpeed units/s moves at least one item),
+//   cellTemplate by SetItemCount). Dragging moves the row (resisting past the ends: a third of
+//   the finger's travel); releasing snaps to the nearest item, or, after a flick (the row's
+//   speed over the last FLICK_WINDOW seconds of the drag above flickSpeed units/s), to the next
+//   item in the flick's direction,
 //   easing out over snapDuration seconds of unscaled time, then calls onEndScroll(index).
 //   A click on an item calls onItemClicked(index, isCentre); a click on an item that is not
 //   centred also scrolls to it. scrollable false ignores drags and clicks.
@@ -56,6 +58,7 @@ class SnapScroll : public Component,
   std::string cellTemplate;  // relative path of the cell template (hidden), "" = none
   bool vertical = false;
   float cellSize = 100;
+  static constexpr double FLICK_WINDOW = 0.1;
   float snapDuration = 0.2f;
   float flickSpeed = 600;
   bool scrollable = true;
@@ -116,7 +119,13 @@ class SnapScroll : public Component,
   float _dragStartOffset = 0;
   float _dragStartPointer = 0;
   float _velocity = 0;
-  float _lastOffset = 0;
+  // The row's offset at the frames of the drag's last FLICK_WINDOW seconds (unscaled time).
+  struct Sample {
+    double time;
+    float offset;
+  };
+  std::vector<Sample> _samples;
+  void AddSample();
   bool _dragging = false;
   bool _snapping = false;
   bool _notifyAtEnd = true;

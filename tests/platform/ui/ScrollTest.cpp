@@ -223,3 +223,76 @@ TEST_F(CarouselFixture, ClickOnASideItemScrollsToIt) {
 
 }  // namespace
 }  // namespace Engine::UiTest
+
+namespace Engine::UiTest {
+namespace {
+
+// How a drag ends: a quick short flick moves on one item where the same distance slowly does
+// not; past either end the row resists and springs back to the end item.
+TEST_F(CarouselFixture, ReleaseSnapsByDistanceSpeedAndEnds) {
+  const struct {
+    const char* what;
+    int start;
+    float dx;    // canvas units the finger travels, in `steps` frames
+    int steps;
+    int target;  // the item centred after the snap
+  } cases[] = {
+      {"slow, under half a cell", 0, -90, 30, 0},
+      {"quick, under half a cell", 0, -90, 5, 1},
+      {"quick back the other way", 2, 90, 5, 1},
+      {"slow, over half a cell", 1, -130, 30, 2},
+      {"pulled past the first item", 0, 300, 30, 0},
+      {"pulled past the last item", 4, -300, 30, 4},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    snap->ScrollTo(c.start, false);
+    ended.clear();
+    const Vector2 from = Screen(0, 0);
+    Down(from);
+    Frame();
+    for (int i = 1; i <= c.steps; ++i) {
+      MoveTo(Screen(c.dx * static_cast<float>(i) / static_cast<float>(c.steps), 0));
+      Frame();
+    }
+    if (c.start == 0 && c.dx > 0) {
+      EXPECT_GT(snap->offset(), 0) << "the row follows past its start";
+      EXPECT_LT(snap->offset(), c.dx / 2) << "but resists";
+    }
+    Up(Screen(c.dx, 0));
+    Frame(13);
+    EXPECT_FALSE(snap->isMoving());
+    EXPECT_EQ(snap->currentIndex(), c.target);
+    EXPECT_FLOAT_EQ(snap->offset(), -200.0f * static_cast<float>(c.target));
+    EXPECT_EQ(ended, std::vector<int>{c.target});
+  }
+}
+
+TEST_F(CarouselFixture, CentringFromCodeAndClicksWhileMoving) {
+  // At once: the offset and the event in the same call, or no event when asked.
+  snap->ScrollTo(3, false);
+  EXPECT_FLOAT_EQ(snap->offset(), -600);
+  EXPECT_EQ(ended, std::vector<int>{3});
+  snap->ScrollTo(1, false, false);
+  EXPECT_EQ(snap->currentIndex(), 1);
+  EXPECT_EQ(ended, std::vector<int>{3});
+  // Indexes outside the row are held to its ends.
+  snap->ScrollTo(9, false);
+  EXPECT_EQ(snap->currentIndex(), 4);
+  // Animated: the event comes when the snap time is over; a click on the item being
+  // centred meanwhile is not a centred click.
+  ended.clear();
+  snap->ScrollTo(3, true);
+  Frame();
+  Tap(Screen(snap->offset() + 600, 0));
+  ASSERT_FALSE(clicked.empty());
+  EXPECT_EQ(clicked.back(), (std::pair<int, bool>{3, false}));
+  Frame(12);
+  EXPECT_EQ(snap->currentIndex(), 3);
+  EXPECT_EQ(ended.back(), 3);
+  Tap(Screen(0, 0));
+  EXPECT_EQ(clicked.back(), (std::pair<int, bool>{3, true}));
+}
+
+}  // namespace
+}  // namespace Engine::UiTest

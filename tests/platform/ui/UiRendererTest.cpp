@@ -122,3 +122,58 @@ TEST_F(Draw, FilledImagesAndMaterialOverrides) {
 
 }  // namespace
 }  // namespace Engine::UiTest
+
+#include "platform/render/Renderer.h"
+#include "platform/ui/ScreenSnapshot.h"
+#include "platform/ui/UiServices.h"
+
+namespace Engine::UiTest {
+namespace {
+
+// The snapshot background: what the screen capture hands over becomes a texture drawn over the
+// element; without a capture nothing is drawn; releasing frees the texture. Where the screen
+// cannot be read the capture is still held (and draws nothing).
+TEST_F(Draw, SnapshotDrawsOnlyWhatItCaptured) {
+  std::unique_ptr<Renderer> gpu = CreateNullRenderer();
+  UiServices saved = Ui();
+  Ui().renderer = gpu.get();
+  int reads = 0;
+  Ui().captureScreen = [&reads](PixelImage& out) {
+    ++reads;
+    out.width = 4;
+    out.height = 2;
+    out.rgba.assign(4 * 2 * 4, 200);
+    return true;
+  };
+  GameObject* bg = Box("capturedBG", 0, 0, 1280, 720, nullptr, false);
+  auto* snapshot = bg->AddComponent<ScreenSnapshot>();
+  renderer.Build(list);
+  EXPECT_TRUE(Triangles().empty()) << "nothing before a capture";
+
+  ASSERT_TRUE(snapshot->Capture());
+  EXPECT_EQ(reads, 1);
+  EXPECT_TRUE(snapshot->hasCapture());
+  const TextureId texture = snapshot->capturedTexture();
+  ASSERT_NE(texture, 0u);
+  EXPECT_EQ(gpu->TextureSize(texture).width, 4);
+  renderer.Build(list);
+  ASSERT_EQ(Triangles().size(), 1u);
+  EXPECT_EQ(Triangles()[0]->state.texture, texture);
+
+  snapshot->Release();
+  EXPECT_FALSE(snapshot->hasCapture());
+  EXPECT_EQ(gpu->TextureSize(texture).width, 0) << "the texture is freed";
+  renderer.Build(list);
+  EXPECT_TRUE(Triangles().empty());
+
+  Ui().captureScreen = [](PixelImage&) { return false; };
+  EXPECT_FALSE(snapshot->Capture());
+  EXPECT_TRUE(snapshot->hasCapture());
+  renderer.Build(list);
+  EXPECT_TRUE(Triangles().empty());
+  snapshot->Release();
+  Ui() = saved;
+}
+
+}  // namespace
+}  // namespace Engine::UiTest
