@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "frame/GlobalManager.h"
+#include "frame/LobbyMenus.h"
 #include "frame/SceneElements.h"
 #include "frame/WLDebug.h"
 #include "frame/popups/AbstractPopup.h"
@@ -70,10 +71,25 @@ void MoreUI::WenloAwake() {
   }
   if (!transButtons) WLDebug::LogError("MoreUI: the frame has no column Buttons");
   SlideColumn(HIDE_X, 0);
+  // The lobby's bottom bar opens the frame and its wallpaper and music menus through these.
+  LobbyMenus& lobby = LobbyMenus::Instance();
+  Engine::Ref<MoreUI> self = this;
+  lobby.openMoreUI = [self] {
+    if (self) self->Show();
+  };
+  lobby.openMenu = [self](E_LobbyMenu menu) {
+    if (!self) return;
+    const size_t slot = menu == E_LobbyMenu::WALLPAPER ? 1 : 2;
+    self->OpenMenuDirectly(self->moreMenus[slot]);
+  };
 }
 
 void MoreUI::WenloOnDestroy() {
-  if (g_instance.get() == this) g_instance = {};
+  if (g_instance.get() != this) return;
+  g_instance = {};
+  LobbyMenus& lobby = LobbyMenus::Instance();
+  lobby.openMoreUI = {};
+  lobby.openMenu = {};
 }
 
 void MoreUI::SlideColumn(float x, double duration) {
@@ -107,6 +123,7 @@ void MoreUI::Show() {
 
 void MoreUI::Hide() {
   SetIsLobby(true);
+  if (const auto& showBar = LobbyMenus::Instance().showBottomBar) showBar(true);
   currentMenu = nullptr;
   if (btnClose) btnClose->gameObject()->SetActive(false);
   SlideColumn(HIDE_X, HIDE_TIME);
@@ -143,11 +160,6 @@ bool MoreUI::OpenMenuDirectly(AbstractMoreMenu* menu) {
   currentMenu = menu;
   menu->Show();
   return true;
-}
-
-void MoreUI::OpenFromLobby() {
-  PlayEffect("menu_select");
-  Show();
 }
 
 void MoreUI::LateUpdate() {

@@ -27,6 +27,9 @@
 // Opening and closing: Show slides the column in over 0.2 s ("tf_menu_slide"), Hide slides it
 // out over 0.1 s; OnClickButton closes the column and opens the slot's menu; MenuOpenPrepare and
 // OpenMenuDirectly open one menu without the column (the lobby's wallpaper and music buttons).
+// The frame installs these openings into LobbyMenus (frame/LobbyMenus.h) while it lives, for the
+// lobby's settings, wallpaper and music buttons, and shows the lobby's bottom bar again through
+// it when it closes.
 // The lobby's flags isLobby and enableLobbyDrag (GlobalManager) follow as AbstractMoreMenu.h says.
 //
 // The back key, tested in LateUpdate (after the frame's other per-frame work) while the frame
@@ -86,8 +89,6 @@ class MoreUI : public DisplayBehaviour, public ILobbyMenus {
   // The lobby's direct opening of one menu: MenuOpenPrepare, currentMenu, the menu's Show. No
   // analytics event. False (logged) when the menu is none.
   bool OpenMenuDirectly(AbstractMoreMenu* menu);
-  // The lobby's settings button: "menu_select", the lobby's bottom bar hidden, then Show.
-  void OpenFromLobby();
 
   // The first menu of that class, or none.
   template <class T>
