@@ -61,7 +61,8 @@ void GalleryDetailView::WenloAwake() {
   Engine::GameObject& root = *gameObject();
   imgImage = FindComponent<Engine::RawImage>(root, "imgImage");
   imgImageForCapture = FindComponent<Engine::RawImage>(root, "imgImageForCapture");
-  if (imgImageForCapture) _captureGroup = imgImageForCapture->gameObject()->GetComponent<Engine::CanvasGroup>();
+  if (imgImageForCapture)
+    _captureGroup = imgImageForCapture->gameObject()->GetComponent<Engine::CanvasGroup>();
   textDesc = FindComponent<Engine::Text>(root, "textDesc");
   btnNextDesc = FindComponent<Engine::Button>(root, "btnNextDesc");
   btnPrevImage = FindComponent<Engine::Button>(root, "btnPrevImage");
@@ -85,7 +86,8 @@ void GalleryDetailView::WenloAwake() {
     });
   if (btnFoundMap) btnFoundMap->onClick.AddListener([this] { OnClickFoundMap(); });
   for (const char* name : {"imgImage", "textDesc", "btnPrevImage", "btnNextImage"})
-    if (!FindElement(root, name)) WLDebug::LogError(fmt::format("GalleryDetailView: the viewer has no element {}", name));
+    if (!FindElement(root, name))
+      WLDebug::LogError(fmt::format("GalleryDetailView: the viewer has no element {}", name));
 }
 
 void GalleryDetailView::SetData(int index_, std::function<void()> onHide_) {
@@ -120,7 +122,8 @@ void GalleryDetailView::RequestPicture(int32_t map, bool forFoundMap) {
     LoadStageObjectFromArchives(MapDataFile::StageObjectName(map), answer);
 }
 
-void GalleryDetailView::OnPicture(int32_t map, bool forFoundMap, std::shared_ptr<const StageDataBundle> bundle) {
+void GalleryDetailView::OnPicture(int32_t map, bool forFoundMap,
+                                  std::shared_ptr<const StageDataBundle> bundle) {
   if (!bundle || !bundle->textureColor) {
     WLDebug::LogError(fmt::format("GalleryDetailView: the picture {} cannot be loaded", map));
     if (forFoundMap) return SetFoundMap(false);
@@ -172,7 +175,8 @@ void GalleryDetailView::SetDescription(int page) {
   const bool more = page < static_cast<int>(descriptions.size()) - 1;
   if (aniUnderbar) {
     if (more) aniUnderbar->SetActive(true);
-    if (_underbarAnimator) AnimationPlayer::PlayAnimatorState(_underbarAnimator, more ? "underbar_loop" : "underbar_hide");
+    if (_underbarAnimator)
+      AnimationPlayer::PlayAnimatorState(_underbarAnimator, more ? "underbar_loop" : "underbar_hide");
     if (!more) aniUnderbar->SetActive(false);
   }
 }
@@ -282,7 +286,8 @@ void GalleryDetailView::PlaceRings(const StageFoundMapEntry& entry) {
 }
 
 int GalleryDetailView::shownRingCount() const {
-  return static_cast<int>(std::count_if(_rings.begin(), _rings.end(), [](Engine::GameObject* r) { return r->activeSelf(); }));
+  return static_cast<int>(
+      std::count_if(_rings.begin(), _rings.end(), [](Engine::GameObject* r) { return r->activeSelf(); }));
 }
 
 }  // namespace WenloSoft

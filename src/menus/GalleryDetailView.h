@@ -114,7 +114,9 @@ class GalleryDetailView : public DetailViewBase {
 
 // The viewer's swipe layer: hands the press and the release to the lobby's manager, as the
 // lobby's background does.
-class LobbySwipeArea : public Engine::Component, public Engine::IPointerDownHandler, public Engine::IPointerUpHandler {
+class LobbySwipeArea : public Engine::Component,
+                       public Engine::IPointerDownHandler,
+                       public Engine::IPointerUpHandler {
  public:
   void OnPointerDown(Engine::PointerEventData& event) override;
   void OnPointerUp(Engine::PointerEventData& event) override;

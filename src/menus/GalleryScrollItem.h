@@ -29,7 +29,10 @@ class GalleryBaseScrollItem : public BaseScrollItem {
 
   void WenloAwake() override;
   void Select(bool isSelect) override;
-  virtual bool IsLock(int index_) const { (void)index_; return false; }
+  virtual bool IsLock(int index_) const {
+    (void)index_;
+    return false;
+  }
   // Shows the lock state of the item's index.
   void RefreshLock();
 

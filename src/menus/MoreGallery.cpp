@@ -77,7 +77,8 @@ void MoreGallery::BuildItems() {
     pageIndicator->SetVisibleCount(PAGE_NUMBERS);
     pageIndicator->SetScroll(scrollManager);
   }
-  scrollManager->onItemClicked.AddListener([this](int index, bool isCenter) { OnItemsClickedEvent(index, isCenter); });
+  scrollManager->onItemClicked.AddListener(
+      [this](int index, bool isCenter) { OnItemsClickedEvent(index, isCenter); });
   scrollManager->onEndScroll.AddListener([this](int index) { OnEndScrollEvent(index); });
   if (detailView) detailView->moreGallery = this;
 }

@@ -118,7 +118,8 @@ void MoreUI::Show() {
   currentMenu = nullptr;
   for (Engine::Button* button : btns)
     if (button)
-      if (auto* label = FindComponent<Engine::Text>(*button->gameObject(), "Text")) label->fontSize = BUTTON_FONT_SIZE;
+      if (auto* label = FindComponent<Engine::Text>(*button->gameObject(), "Text"))
+        label->fontSize = BUTTON_FONT_SIZE;
 }
 
 void MoreUI::Hide() {
@@ -171,7 +172,8 @@ void MoreUI::HandleBackKey() {
   if (GlobalManager* manager = GlobalManager::InstanceIfAny())
     if (manager->IsLoadingShown() || manager->isLobby) return;
   if (AbstractPopup::isBackButtonConsumed()) return;
-  if (PopupSingleton* popups = PopupSingleton::InstanceIfAny(); popups && popups->IsCurrentPopupShowing()) return;
+  if (PopupSingleton* popups = PopupSingleton::InstanceIfAny(); popups && popups->IsCurrentPopupShowing())
+    return;
   AbstractPopup::ConsumeBackButton();
   if (currentMenu)
     currentMenu->Hide();

@@ -71,8 +71,8 @@ class MoreUI : public DisplayBehaviour, public ILobbyMenus {
   static constexpr std::array<const char*, SLOT_COUNT> kMenuNames{
       "MoreStory", "MoreWallpaper", "MoreMusic", "MoreGallery", "MoreMemory", "MoreSetting"};
   // The analytics name of each slot opened from the column; none for the story page.
-  static constexpr std::array<const char*, SLOT_COUNT> kAnalyticsNames{
-      nullptr, "Wallpaper", "Music", "Gallary", "Memory", "Option"};
+  static constexpr std::array<const char*, SLOT_COUNT> kAnalyticsNames{nullptr,   "Wallpaper", "Music",
+                                                                       "Gallary", "Memory",    "Option"};
 
   std::vector<Engine::Button*> btns;           // slot order; none where a button is missing
   std::vector<AbstractMoreMenu*> moreMenus;    // slot order; none where a menu is missing

@@ -42,9 +42,12 @@ const Value* Member(const ObjectAsset& object, const char* name) {
 
 const char* TypeOf(LobbyPictureSet set) {
   switch (set) {
-    case LobbyPictureSet::MemoryPreview: return "MemoryPreviewSprites";
-    case LobbyPictureSet::Music: return "MusicImages";
-    default: return "Sprites";
+    case LobbyPictureSet::MemoryPreview:
+      return "MemoryPreviewSprites";
+    case LobbyPictureSet::Music:
+      return "MusicImages";
+    default:
+      return "Sprites";
   }
 }
 
@@ -63,22 +66,32 @@ SpriteRef Sprites::GetSprite(std::string_view name) const {
 
 const char* LobbyPictureSets::ObjectName(LobbyPictureSet set) {
   switch (set) {
-    case LobbyPictureSet::Gallery: return "GalleryImages";
-    case LobbyPictureSet::Memory: return "MemoryImages";
-    case LobbyPictureSet::MemoryPreview: return "MemoryPreviewImages";
-    case LobbyPictureSet::Music: return "MusicImages";
-    case LobbyPictureSet::Wallpaper: return "WallpaperImages";
+    case LobbyPictureSet::Gallery:
+      return "GalleryImages";
+    case LobbyPictureSet::Memory:
+      return "MemoryImages";
+    case LobbyPictureSet::MemoryPreview:
+      return "MemoryPreviewImages";
+    case LobbyPictureSet::Music:
+      return "MusicImages";
+    case LobbyPictureSet::Wallpaper:
+      return "WallpaperImages";
   }
   return "";
 }
 
 bool LobbyPictureSets::IsLoaded(LobbyPictureSet set) const {
   switch (set) {
-    case LobbyPictureSet::Gallery: return spritesGallery != nullptr;
-    case LobbyPictureSet::Memory: return spritesMemory != nullptr;
-    case LobbyPictureSet::MemoryPreview: return spritesMemoryPreview != nullptr;
-    case LobbyPictureSet::Music: return spritesMusic != nullptr;
-    case LobbyPictureSet::Wallpaper: return spritesWallpaper != nullptr;
+    case LobbyPictureSet::Gallery:
+      return spritesGallery != nullptr;
+    case LobbyPictureSet::Memory:
+      return spritesMemory != nullptr;
+    case LobbyPictureSet::MemoryPreview:
+      return spritesMemoryPreview != nullptr;
+    case LobbyPictureSet::Music:
+      return spritesMusic != nullptr;
+    case LobbyPictureSet::Wallpaper:
+      return spritesWallpaper != nullptr;
   }
   return false;
 }
@@ -90,7 +103,8 @@ LobbyPictureSets::~LobbyPictureSets() {
 bool LobbyPictureSets::Store(LobbyPictureSet set, const ObjectAsset& object) {
   const std::string name = ObjectName(set);
   if (object.type != TypeOf(set)) {
-    WLDebug::LogError(fmt::format("Picture set {}: its type is \"{}\", not {}", name, object.type, TypeOf(set)));
+    WLDebug::LogError(
+        fmt::format("Picture set {}: its type is \"{}\", not {}", name, object.type, TypeOf(set)));
     return false;
   }
   const Value* list = Member(object, "sprites");
@@ -102,18 +116,26 @@ bool LobbyPictureSets::Store(LobbyPictureSet set, const ObjectAsset& object) {
   if (set == LobbyPictureSet::MemoryPreview) {
     auto preview = std::make_shared<MemoryPreviewSprites>();
     for (const Value& episode : *list) {
-      const Value* frames = episode.is_object() && episode.contains("sprites") ? &episode["sprites"] : nullptr;
+      const Value* frames =
+          episode.is_object() && episode.contains("sprites") ? &episode["sprites"] : nullptr;
       preview->sprites.push_back(frames ? ReadSprites(*frames, name, missing) : Sprites{});
       if (!frames) ++missing;
     }
-    if (const Value* locked = Member(object, "disableSprites")) preview->disableSprites = ReadSprites(*locked, name, missing);
+    if (const Value* locked = Member(object, "disableSprites"))
+      preview->disableSprites = ReadSprites(*locked, name, missing);
     spritesMemoryPreview = std::move(preview);
   } else {
     auto sprites = std::make_shared<Sprites>(ReadSprites(*list, name, missing));
     switch (set) {
-      case LobbyPictureSet::Gallery: spritesGallery = sprites; break;
-      case LobbyPictureSet::Memory: spritesMemory = sprites; break;
-      case LobbyPictureSet::Wallpaper: spritesWallpaper = sprites; break;
+      case LobbyPictureSet::Gallery:
+        spritesGallery = sprites;
+        break;
+      case LobbyPictureSet::Memory:
+        spritesMemory = sprites;
+        break;
+      case LobbyPictureSet::Wallpaper:
+        spritesWallpaper = sprites;
+        break;
       case LobbyPictureSet::Music: {
         auto clips = std::make_shared<MusicAudioClips>();
         if (const Value* tracks = Member(object, "audioClips"))
@@ -127,12 +149,13 @@ bool LobbyPictureSets::Store(LobbyPictureSet set, const ObjectAsset& object) {
         spritesMusic = sprites;
         break;
       }
-      case LobbyPictureSet::MemoryPreview: break;
+      case LobbyPictureSet::MemoryPreview:
+        break;
     }
   }
   if (missing > 0)
-    WLDebug::LogError(fmt::format("Picture set {}: {} of its entries cannot be found; their items show no picture",
-                                  name, missing));
+    WLDebug::LogError(fmt::format(
+        "Picture set {}: {} of its entries cannot be found; their items show no picture", name, missing));
   return true;
 }
 

@@ -29,8 +29,8 @@ std::optional<Value> ReadAll(bool* bad) {
   Engine::Json::ParseError error;
   auto value = Engine::Json::Parse(text, &error);
   if (!value || !value->is_object()) {
-    WLDebug::LogError(fmt::format("StageFoundMap: the stored \"{}\" is not a JSON object; no found-map is shown",
-                                  StageFoundMap::KEY));
+    WLDebug::LogError(fmt::format(
+        "StageFoundMap: the stored \"{}\" is not a JSON object; no found-map is shown", StageFoundMap::KEY));
     *bad = true;
     return std::nullopt;
   }
@@ -51,16 +51,17 @@ std::string Check(const Value& entry, StageFoundMapEntry& out) {
   auto map = entry.contains("map") ? Engine::Json::ToWholeNumber(entry["map"]) : std::nullopt;
   if (!map || *map < 0 || *map > INT32_MAX) return "its \"map\" is not a picture number";
   out.map = static_cast<int32_t>(*map);
-  if (!entry.contains("w") || !Finite(entry["w"], out.width) || !entry.contains("h") || !Finite(entry["h"], out.height) ||
-      out.width <= 0 || out.height <= 0 || out.width > StageFoundMap::MAX_SIDE || out.height > StageFoundMap::MAX_SIDE)
+  if (!entry.contains("w") || !Finite(entry["w"], out.width) || !entry.contains("h") ||
+      !Finite(entry["h"], out.height) || out.width <= 0 || out.height <= 0 ||
+      out.width > StageFoundMap::MAX_SIDE || out.height > StageFoundMap::MAX_SIDE)
     return "its picture size is not between 1 and 16384";
   if (!entry.contains("rects") || !entry["rects"].is_array()) return "it has no list \"rects\"";
   const Value& rects = entry["rects"];
   if (rects.size() > StageFoundMap::MAX_RECTS) return fmt::format("it has {} rectangles", rects.size());
   for (const Value& r : rects) {
     FoundRect rect;
-    if (!r.is_array() || r.size() != 4 || !Finite(r[0], rect.x) || !Finite(r[1], rect.y) || !Finite(r[2], rect.w) ||
-        !Finite(r[3], rect.h))
+    if (!r.is_array() || r.size() != 4 || !Finite(r[0], rect.x) || !Finite(r[1], rect.y) ||
+        !Finite(r[2], rect.w) || !Finite(r[3], rect.h))
       return "a rectangle is not four numbers";
     if (rect.w <= 0 || rect.h <= 0 || rect.x < 0 || rect.y < 0 || rect.x + rect.w > out.width ||
         rect.y + rect.h > out.height)
@@ -98,7 +99,8 @@ bool StageFoundMap::Write(int32_t stage, const StageFoundMapEntry& entry) {
   StageFoundMapEntry check;
   const Value value = ToValue(entry);
   if (const std::string why = Check(value, check); !why.empty()) {
-    WLDebug::LogError(fmt::format("StageFoundMap: the found pieces of stage {} are not stored: {}", stage, why));
+    WLDebug::LogError(
+        fmt::format("StageFoundMap: the found pieces of stage {} are not stored: {}", stage, why));
     return false;
   }
   bool bad = false;

@@ -20,7 +20,8 @@ void RememberFoundPieces(int32_t stage, const MapDataFile& map, const std::vecto
     entry.height = static_cast<float>(map.textureColor->height);
   }
   if (entry.width <= 0 || entry.height <= 0) {
-    StageLog::Error(fmt::format("Stage {}: the picture's size is unknown; the found pieces are not kept", stage));
+    StageLog::Error(
+        fmt::format("Stage {}: the picture's size is unknown; the found pieces are not kept", stage));
     return;
   }
   for (const PieceRect& r : rects) entry.rects.push_back({r.x, r.y, r.w, r.h});

@@ -7,8 +7,8 @@
 #include "MenusFixture.h"
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
-#include "platform/ui/ListControls.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ListControls.h"
 #include "platform/ui/RawImage.h"
 #include "player/StageFoundMap.h"
 
@@ -83,7 +83,9 @@ struct FoundMapViewer : MenusFixture {
     ASSERT_TRUE(Viewer().IsShowInHierachy());
   }
   Engine::Vector2 RingAt(int i) {
-    return Engine::GameObject::Find("detailView/foundMapRings/ring_" + std::to_string(i))->rectTransform().anchoredPosition();
+    return Engine::GameObject::Find("detailView/foundMapRings/ring_" + std::to_string(i))
+        ->rectTransform()
+        .anchoredPosition();
   }
 };
 

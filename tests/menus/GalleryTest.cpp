@@ -37,9 +37,9 @@ TEST_F(GalleryFixture, UnlockRulesFollowTheClearedStages) {
   const struct {
     int cleared;
     std::vector<bool> locks;
-    int position;     // the menu's currentIndex
-    int selected;     // the selected item, -1 none
-    bool tapOpens;    // a tap on the centred item opens the viewer
+    int position;   // the menu's currentIndex
+    int selected;   // the selected item, -1 none
+    bool tapOpens;  // a tap on the centred item opens the viewer
   } cases[] = {
       {0, {true, true, true, true, true}, -1, -1, false},
       {1, {false, true, true, true, true}, 0, 0, true},
@@ -128,7 +128,7 @@ TEST_F(GalleryFixture, StoryPagesAndTheMarker) {
     std::vector<std::string> pages;
   } cases[] = {
       {0, {"Title", "one", "two", "three"}},
-      {1, {"solo"}},            // no title
+      {1, {"solo"}},                 // no title
       {2, {"Title", "a", "", "b"}},  // an empty line is a page
   };
   OpenLobby(3);

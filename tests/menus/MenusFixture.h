@@ -17,12 +17,12 @@
 #include <set>
 #include <string>
 
+#include "app/GameComponents.h"
 #include "data/DataFixture.h"
 #include "data/WLDataManager.h"
 #include "frame/GlobalManager.h"
 #include "frame/SceneChangeManager.h"
 #include "frame/popups/PopupFixture.h"
-#include "app/GameComponents.h"
 #include "menus/GalleryDetailView.h"
 #include "menus/MoreGallery.h"
 #include "menus/MoreUI.h"
@@ -40,19 +40,21 @@ namespace WenloSoft::Testing {
 inline std::string MenuImageSet(int id, int image, int title, int text) {
   std::string row = "{\"id\":" + std::to_string(id) + ",\"image_1\":" + std::to_string(image);
   for (int i = 2; i <= 15; ++i) row += ",\"image_" + std::to_string(i) + "\":-999";
-  return row + ",\"after_text_title\":" + std::to_string(title) + ",\"after_text\":" + std::to_string(text) + "}";
+  return row + ",\"after_text_title\":" + std::to_string(title) + ",\"after_text\":" + std::to_string(text) +
+         "}";
 }
 
 inline TableTexts MenuTables() {
   TableTexts t = SmallTables();
-  t["episode"] = R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":5},{"id":2,"start_level":6,"end_level":6}]})";
-  t["imgsetH"] = "{\"listimgsetHRow\":[" + MenuImageSet(1, 901, 201, 202) + "," + MenuImageSet(2, 902, -999, 203) + "," +
-                 MenuImageSet(3, 903, 201, 204) + "," + MenuImageSet(4, 904, 201, 202) + "," +
-                 MenuImageSet(5, 905, 201, 202) + "]}";
+  t["episode"] =
+      R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":5},{"id":2,"start_level":6,"end_level":6}]})";
+  t["imgsetH"] = "{\"listimgsetHRow\":[" + MenuImageSet(1, 901, 201, 202) + "," +
+                 MenuImageSet(2, 902, -999, 203) + "," + MenuImageSet(3, 903, 201, 204) + "," +
+                 MenuImageSet(4, 904, 201, 202) + "," + MenuImageSet(5, 905, 201, 202) + "]}";
   std::string stages = "{\"liststageHRow\":[";
   for (int id = 1; id <= 5; ++id)
-    stages += (id > 1 ? "," : "") + std::string("{\"id\":") + std::to_string(id) + ",\"imgset_id\":" + std::to_string(id) +
-              ",\"diff_count_1\":\"3_300\"}";
+    stages += (id > 1 ? "," : "") + std::string("{\"id\":") + std::to_string(id) +
+              ",\"imgset_id\":" + std::to_string(id) + ",\"diff_count_1\":\"3_300\"}";
   t["stageH"] = stages + "]}";
   t["stringtable"] = R"({"liststringtableRow":[{"id":201,"en":"Title"},{"id":202,"en":"one\ntwo\nthree"},)"
                      R"({"id":203,"en":"solo"},{"id":204,"en":"a\n\nb"}]})";
@@ -93,7 +95,8 @@ struct MenusFixture : PopupFixture {
   void SetUp() override {
     ArchiveSpec gallery{"gallery", {}, {}, {}};
     std::string sprites;
-    for (int k = 1; k <= 5; ++k) sprites += (k > 1 ? "," : "") + std::string("{\"sprite\":\"gallery_") + std::to_string(k) + "\"}";
+    for (int k = 1; k <= 5; ++k)
+      sprites += (k > 1 ? "," : "") + std::string("{\"sprite\":\"gallery_") + std::to_string(k) + "\"}";
     gallery.files["GalleryImages.asset"] = Bytes(R"({"type":"Sprites","sprites":[)" + sprites + "]}");
     extraArchives.push_back(gallery);
     PopupFixture::SetUp();

@@ -70,7 +70,8 @@ TEST_F(MoreFrame, EachSlotLogsItsNameOnceFromTheColumnAndNoneWhenOpenedDirectly)
     Frames(20);
     std::vector<Event> expected;
     if (c.name) expected.push_back({"menu", "name", c.name});
-    EXPECT_EQ(std::vector<Event>(analytics->Events().begin() + static_cast<long>(before), analytics->Events().end()),
+    EXPECT_EQ(std::vector<Event>(analytics->Events().begin() + static_cast<long>(before),
+                                 analytics->Events().end()),
               expected);
     EXPECT_EQ(Frame().currentMenu, Frame().moreMenus[static_cast<size_t>(c.slot)]);
     if (AbstractMoreMenu* menu = Frame().currentMenu) {
@@ -116,9 +117,12 @@ TEST_F(MoreFrame, BackKeyRules) {
     bool frameCloses;  // isLobby goes back to true
     bool menuCloses;
   } cases[] = {
-      {Before::LobbyInFront, false, false},       {Before::Column, true, false},
-      {Before::Menu, true, true},                 {Before::ColumnUnderLoading, false, false},
-      {Before::ColumnUnderPopup, false, false},   {Before::ColumnKeyConsumed, false, false},
+      {Before::LobbyInFront, false, false},
+      {Before::Column, true, false},
+      {Before::Menu, true, true},
+      {Before::ColumnUnderLoading, false, false},
+      {Before::ColumnUnderPopup, false, false},
+      {Before::ColumnKeyConsumed, false, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(static_cast<int>(c.before));
