@@ -3,18 +3,16 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <system_error>
 
-#include "data/WLDataManager.h"
 #include "frame/SceneElements.h"
 #include "frame/WLDebug.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
 #include "frame/sound/WLSound.h"
 #include "frame/sound/WLSoundPlayerBase.h"
+#include "menus/MemoryDetailView.h"
+#include "menus/MoreMemoryVideo.h"
 #include "menus/VideoCaption.h"
-#include "platform/device/Paths.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/ui/Button.h"
@@ -27,12 +25,6 @@ namespace WenloSoft {
 namespace {
 OptionProperties& Options() {
   return MyInfo::Instance().option();
-}
-
-// A name the table gives is used only as a file inside the video folder.
-bool IsPlainFileName(const std::string& name) {
-  if (name.empty() || name == "." || name == "..") return false;
-  return std::none_of(name.begin(), name.end(), [](char c) { return c == '/' || c == '\\' || c == '\0'; });
 }
 }  // namespace
 
@@ -60,19 +52,7 @@ void PopupEpisode::Open(int32_t episode, std::function<void()> onComplete) {
 }
 
 std::string PopupEpisode::VideoPath(int32_t episode) {
-  const WLData_episodeRow* row = WLDataManager::Instance().GetepisodeRow(episode);
-  if (!row) return {};
-  const std::string& name = row->intro_movie;
-  if (name.empty() || name == DATA_EMPTY_TEXT) {
-    WLDebug::LogError(fmt::format("PopupEpisode: episode {} names no intro video", episode));
-    return {};
-  }
-  if (!IsPlainFileName(name)) {
-    WLDebug::LogError(
-        fmt::format("PopupEpisode: episode {} names the intro video \"{}\", not a file name", episode, name));
-    return {};
-  }
-  return fmt::format("{}/{}/{}{}", Engine::Paths::DataFolder(), MEMORY_FOLDER, name, VIDEO_EXTENSION);
+  return MemoryVideo::PathOf(episode, "PopupEpisode");
 }
 
 // ---------------------------------------------------------------- creation
@@ -109,10 +89,7 @@ void PopupEpisode::InitData(int32_t episode, std::function<void()> onComplete) {
     CloseToStage();
     return;
   }
-  std::error_code error;
-  if (!std::filesystem::exists(path, error) || std::filesystem::is_directory(path, error)) {
-    WLDebug::LogError(
-        fmt::format("PopupEpisode: the intro video of episode {} is missing: {}", episode, path));
+  if (!MemoryVideo::Exists(path, episode, "PopupEpisode")) {
     CloseToStage();
     return;
   }
@@ -202,8 +179,7 @@ void PopupEpisode::WenloOnDisable() {
 
 void RegisterPopupEpisodeComponents() {
   static const bool registered = [] {
-    Engine::RegisterVideoComponents();
-    RegisterVideoCaptionComponents();
+    RegisterMenuVideoComponents();
     Engine::ComponentRegistry::Instance().Register<PopupEpisode>("PopupEpisode");
     return true;
   }();

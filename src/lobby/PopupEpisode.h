@@ -41,9 +41,6 @@ class VideoCaption;
 
 class PopupEpisode : public AbstractPopup {
  public:
-  static constexpr const char* MEMORY_FOLDER = "Memory";
-  static constexpr const char* VIDEO_EXTENSION = ".mp4";
-
   Engine::Button* _btnSkip = nullptr;
   Engine::RawImage* _rawScreen = nullptr;
   Engine::VideoPlayerComponent* _videoPlayer = nullptr;

@@ -3,13 +3,9 @@
 // does before it has an episode or with a line whose text the table lacks.
 #include <gtest/gtest.h>
 
-#include <map>
-#include <memory>
-#include <optional>
 #include <string>
 
-#include "data/DataSeams.h"
-#include "data/WLDataManager.h"
+#include "MenuVideoTables.h"
 #include "frame/ui/FrameUiComponents.h"
 #include "frame/ui/WLText.h"
 #include "menus/VideoCaption.h"
@@ -21,45 +17,13 @@
 namespace WenloSoft::Testing {
 namespace {
 
-void LoadCaptionTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  auto tables = std::make_shared<std::map<std::string, std::string>>();
-  auto& t = *tables;
-  t["common"] = R"({"listcommonRow":[{"id":1,"key":"hint_cooltime","value":10}]})";
-  t["episode"] = R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":1}]})";
-  t["imgsetH"] = R"({"listimgsetHRow":[]})";
-  t["stageH"] = R"({"liststageHRow":[]})";
-  t["music"] = R"({"listmusicRow":[]})";
-  // Episode 1: 2.5-5.5 s, 6.0-7.0 s and 6.5-8.5 s (overlapping the one before); episode 2 a line
-  // ending at 5.6 s; episode 3 a line with no Korean text; episode 4 a line whose text is missing.
-  t["subtitle"] =
-      R"({"listsubtitleRow":[{"id":1,"episode":1,"sub_appear_time":25,"sub_remain_time":30,"sub_string":401},)"
-      R"({"id":2,"episode":2,"sub_appear_time":0,"sub_remain_time":56,"sub_string":404},)"
-      R"({"id":3,"episode":1,"sub_appear_time":60,"sub_remain_time":10,"sub_string":402},)"
-      R"({"id":4,"episode":1,"sub_appear_time":65,"sub_remain_time":20,"sub_string":403},)"
-      R"({"id":5,"episode":3,"sub_appear_time":0,"sub_remain_time":10,"sub_string":405},)"
-      R"({"id":6,"episode":4,"sub_appear_time":0,"sub_remain_time":10,"sub_string":499}]})";
-  t["stringtable"] =
-      R"({"liststringtableRow":[{"id":401,"en":"one","kor":"하나","jp":"いち"},{"id":402,"en":"two"},)"
-      R"({"id":403,"en":"three"},{"id":404,"en":"four"},{"id":405,"en":"five","kor":""}]})";
-  t["share"] = R"({"listshareRow":[]})";
-  SetTextAssetSource([tables](const std::string& name) -> std::optional<std::string> {
-    auto it = tables->find(name);
-    if (it == tables->end()) return std::nullopt;
-    return it->second;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
-}
-
 struct VideoCaptionTest : ::testing::Test {
   Engine::ScopedApp app;
   VideoCaption* caption = nullptr;
   WLText* label = nullptr;
 
   void SetUp() override {
-    LoadCaptionTablesOnce();
+    LoadMenuVideoTablesOnce();
     ASSERT_TRUE(WLDataManager::Instance().isLoadComplete());
     RegisterFrameUiComponents();
     Engine::Scenes();

@@ -143,15 +143,18 @@ bool GlRenderer::Start() {
   sprite.name = Link(GlShaders::kSpriteBody, kSpriteShader);
   Program reveal;
   reveal.name = Link(GlShaders::kRevealMaskBody, kRevealMaskShader);
-  if (!sprite.name || !reveal.name) return false;
+  Program grey;
+  grey.name = Link(GlShaders::kGrayscaleBody, kGrayscaleShader);
+  if (!sprite.name || !reveal.name || !grey.name) return false;
   reveal.defaults = {{Material::PropertyId("_FullAmount"), 0.7f}, {Material::PropertyId("_Softness"), 0.08f}};
-  for (auto* entry : {&sprite, &reveal}) {
+  for (auto* entry : {&sprite, &reveal, &grey}) {
     entry->viewport = glGetUniformLocation(entry->name, "uViewport");
     entry->flipY = glGetUniformLocation(entry->name, "uFlipY");
     entry->mainTex = glGetUniformLocation(entry->name, "_MainTex");
   }
   _programs.emplace(std::string(kSpriteShader), std::move(sprite));
   _programs.emplace(std::string(kRevealMaskShader), std::move(reveal));
+  _programs.emplace(std::string(kGrayscaleShader), std::move(grey));
 
   glGenTextures(1, &_white);
   glBindTexture(GL_TEXTURE_2D, _white);

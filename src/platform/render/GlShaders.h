@@ -38,6 +38,16 @@ void main() {
 }
 )";
 
+// Grey drawing (locked thumbnails): the sprite's luminance, a little darkened, times the
+// vertex colour's alpha and grey level.
+inline constexpr const char* kGrayscaleBody = R"(
+void main() {
+  vec4 c = texture(_MainTex, vUv) * vColor;
+  float g = dot(c.rgb, vec3(0.299, 0.587, 0.114)) * 0.85;
+  fragColor = vec4(g, g, g, c.a);
+}
+)";
+
 // The splash: _MainTex is the shape whose alpha orders the reveal; _ColorTex is sampled in
 // screen space over _ScreenRect (the whole target when unset), y up, times _ColorTex_ST.
 inline constexpr const char* kRevealMaskBody = R"(

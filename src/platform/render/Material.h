@@ -15,6 +15,7 @@
 //                 higher values show earlier. "_Amount" from 0 to "_FullAmount" (default 0.7)
 //                 grows the visible part from nothing to the whole shape, with an edge
 //                 "_Softness" wide (default 0.08, in mask alpha).
+//   "Grayscale"   the sprite drawn in grey (its luminance, a little darkened), keeping its alpha.
 // Property ids (PropertyId) are stable for the process, so callers may keep them in constants.
 #pragma once
 
@@ -29,6 +30,7 @@ namespace Engine {
 
 inline constexpr std::string_view kSpriteShader = "Sprite";
 inline constexpr std::string_view kRevealMaskShader = "RevealMask";
+inline constexpr std::string_view kGrayscaleShader = "Grayscale";
 
 using MaterialVector = std::array<float, 4>;
 
