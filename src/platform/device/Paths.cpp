@@ -36,7 +36,8 @@ std::string HomeFolder() {
 }
 
 std::string DefaultUserFolder() {
-  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/') return std::string(xdg) + "/tuffle";
+  if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && xdg[0] == '/')
+    return std::string(xdg) + "/tuffle";
   return HomeFolder() + "/.local/share/tuffle";
 }
 
@@ -44,7 +45,10 @@ std::string DefaultDataFolder() {
   std::error_code ec;
   fs::path program = fs::read_symlink("/proc/self/exe", ec);
   fs::path folder = ec ? fs::current_path(ec) : program.parent_path();
-  for (const fs::path& candidate : {folder / "data", folder / ".." / "data"}) {
+  // Beside the program, then where an installed program finds it (<prefix>/bin/tuffle with
+  // <prefix>/share/tuffle/data), then one folder up (a build tree's bin/ and data/).
+  for (const fs::path& candidate :
+       {folder / "data", folder / ".." / "share" / "tuffle" / "data", folder / ".." / "data"}) {
     if (fs::is_directory(candidate, ec)) return fs::weakly_canonical(candidate, ec).string();
   }
   return (folder / "data").string();

@@ -3,7 +3,8 @@
 // games and the share file, and is created on first use.
 //
 // Defaults: user data = $XDG_DATA_HOME/tuffle, else ~/.local/share/tuffle; packaged data = the
-// first existing of <program folder>/data, <program folder>/../data, else <program folder>/data.
+// first existing of <program folder>/data, <program folder>/../share/tuffle/data (the installed
+// layout), <program folder>/../data, else <program folder>/data.
 // The command line's --user DIR and --data DIR replace them (ApplyCommandLine). Log lines name
 // the files of both folders relative to them and the home folder as "~" (Log::SetPrivateFolders,
 // kept current from here). Thread-safe.
