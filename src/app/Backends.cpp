@@ -1,8 +1,11 @@
 #include "Backends.h"
 
 #include <SDL.h>
+#include <sys/resource.h>
 
 #include <cstdio>
+
+#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/device/DeviceFacts.h"
@@ -94,6 +97,14 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app
 }
 
 Backends::~Backends() {
+  // What the run took, for the benchmarks and for anyone reading the log: the process's peak
+  // resident memory against the most texture memory the renderer held at once.
+  struct rusage usage {};
+  ::getrusage(RUSAGE_SELF, &usage);
+  const Engine::TextureMemory textures = _renderer ? _renderer->HeldTextures() : Engine::TextureMemory{};
+  Engine::Log::Info(fmt::format("Memory: peak resident {:.1f} MiB; textures held at most {:.1f} MiB",
+                                static_cast<double>(usage.ru_maxrss) / 1024.0,
+                                static_cast<double>(textures.peakBytes) / (1024.0 * 1024.0)));
   _app.SetRenderHook({});
   if (_windowPump) _app.GetInput().RemoveSource(_windowPump.get());
   _app.RemoveFrameStartListener(_audioListener);

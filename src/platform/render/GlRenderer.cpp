@@ -224,6 +224,7 @@ TextureId GlRenderer::CreateTexture(int width, int height, TextureFormat format,
   }
   const TextureId id = _nextId++;
   _textures[id] = texture;
+  NoteTextureMade(texture.size, format);
   return id;
 }
 
@@ -246,6 +247,7 @@ void GlRenderer::DestroyTexture(TextureId texture) {
   auto it = _textures.find(texture);
   if (it == _textures.end()) return;
   glDeleteTextures(1, &it->second.name);
+  NoteTextureGone(it->second.size, it->second.format);
   _textures.erase(it);
 }
 

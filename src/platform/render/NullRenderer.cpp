@@ -54,6 +54,7 @@ class NullRenderer final : public Renderer {
     if (!CheckTextureSize("null", width, height)) return 0;
     const TextureId id = _nextId++;
     _textures[id] = {{width, height}, format};
+    NoteTextureMade({width, height}, format);
     return id;
   }
   bool UpdateTexture(TextureId texture, int x, int y, int width, int height, const uint8_t* pixels) override {
@@ -64,7 +65,12 @@ class NullRenderer final : public Renderer {
     }
     return CheckTextureUpdate("null", it->second.size, x, y, width, height, pixels);
   }
-  void DestroyTexture(TextureId texture) override { _textures.erase(texture); }
+  void DestroyTexture(TextureId texture) override {
+    auto it = _textures.find(texture);
+    if (it == _textures.end()) return;
+    NoteTextureGone(it->second.size, it->second.format);
+    _textures.erase(it);
+  }
   PixelSize TextureSize(TextureId texture) const override {
     auto it = _textures.find(texture);
     return it == _textures.end() ? PixelSize{} : it->second.size;

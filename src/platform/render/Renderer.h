@@ -7,6 +7,7 @@
 // does not exist draws with no texture rather than failing the frame.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,9 +28,17 @@ struct FrameStats {
   int targetSwitches = 0;
 };
 
+// The memory the pixels of a renderer's textures take (render targets included): now, and the
+// most at once since the renderer was made.
+struct TextureMemory {
+  uint64_t bytes = 0;
+  uint64_t peakBytes = 0;
+};
+
 class Renderer {
  public:
   virtual ~Renderer() = default;
+  TextureMemory HeldTextures() const { return _held; }
   virtual std::string_view BackendName() const = 0;
 
   // Pixels may be null (a cleared texture). Answers 0 and logs on a bad size (over 16384 a side).
@@ -59,6 +68,24 @@ class Renderer {
   virtual bool ReadTarget(RenderTargetId target, PixelImage& out) = 0;
 
   virtual FrameStats LastFrameStats() const = 0;
+
+ protected:
+  // Kept by each renderer as its textures are made and destroyed.
+  void NoteTextureMade(PixelSize size, TextureFormat format) {
+    _held.bytes += PixelBytes(size, format);
+    _held.peakBytes = std::max(_held.peakBytes, _held.bytes);
+  }
+  void NoteTextureGone(PixelSize size, TextureFormat format) {
+    const uint64_t bytes = PixelBytes(size, format);
+    _held.bytes = _held.bytes > bytes ? _held.bytes - bytes : 0;
+  }
+
+ private:
+  static uint64_t PixelBytes(PixelSize size, TextureFormat format) {
+    return static_cast<uint64_t>(size.width) * static_cast<uint64_t>(size.height) *
+           (format == TextureFormat::Alpha8 ? 1u : 4u);
+  }
+  TextureMemory _held;
 };
 
 std::unique_ptr<Renderer> CreateNullRenderer();

@@ -122,6 +122,24 @@ TEST(NullRendererTest, CountsWhatTheGlBackendWouldDraw) {
   EXPECT_EQ(renderer->TextureSize(glyphs), (PixelSize{256, 256}));
 }
 
+TEST(NullRendererTest, KeepsTheTextureBytesItHoldsAndTheMostAtOnce) {
+  LogCapture log;
+  auto renderer = CreateNullRenderer();
+  const TextureId picture = renderer->CreateTexture(100, 50, TextureFormat::Rgba8, nullptr);
+  const TextureId glyphs = renderer->CreateTexture(64, 64, TextureFormat::Alpha8, nullptr);
+  const RenderTargetId target = renderer->CreateRenderTarget(10, 10);
+  EXPECT_EQ(renderer->CreateTexture(0, 10, TextureFormat::Rgba8, nullptr), 0u);  // refused: not counted
+  const uint64_t all = 100 * 50 * 4 + 64 * 64 + 10 * 10 * 4;
+  EXPECT_EQ(renderer->HeldTextures().bytes, all);
+  renderer->DestroyTexture(picture);
+  renderer->DestroyTexture(picture);  // a second destroy of the same texture frees nothing more
+  renderer->DestroyRenderTarget(target);
+  EXPECT_EQ(renderer->HeldTextures().bytes, 64u * 64u);
+  EXPECT_EQ(renderer->HeldTextures().peakBytes, all);
+  renderer->DestroyTexture(glyphs);
+  EXPECT_EQ(renderer->HeldTextures().bytes, 0u);
+}
+
 TEST(NullRendererTest, RefusesBadTexturesAndUpdatesLikeTheGlBackend) {
   LogCapture log;
   auto renderer = CreateNullRenderer();
