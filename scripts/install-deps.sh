@@ -12,7 +12,7 @@ PACKAGES=(
   libfmt-dev libspdlog-dev libvorbis-dev libogg-dev
   openclipart-png openclipart-svg libcairo2-dev librsvg2-dev
   googletest libgtest-dev libgmock-dev libbenchmark-dev
-  nginx-light
+  nginx-light jq time
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -242,6 +242,7 @@ Engine::Routine IngameManager::SetUp() {
   ShowStartBanner();
   if (_goHideBg) _goHideBg->SetActive(true);
   _setupDone = true;
+  StageLog::Info(fmt::format("Stage {}: playable", level));
 }
 
 Engine::Routine IngameManager::SetPicture() {

@@ -103,7 +103,8 @@ bool ZipArchive::ScanEntries() {
       return false;
     }
     if (!name.empty() && name.back() == '/') continue;  // directory entry
-    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE) || !(st.valid & ZIP_STAT_COMP_METHOD)) {
+    if (!(st.valid & ZIP_STAT_SIZE) || !(st.valid & ZIP_STAT_COMP_SIZE) ||
+        !(st.valid & ZIP_STAT_COMP_METHOD)) {
       LogRefused(_name, fmt::format("entry \"{}\" has no declared size", name));
       return false;
     }
@@ -120,13 +121,15 @@ bool ZipArchive::ScanEntries() {
       return false;
     }
     if (st.comp_method == ZIP_CM_DEFLATE && st.size > st.comp_size * 1032 + 64) {
-      LogRefused(_name, fmt::format("entry \"{}\" declares {} bytes, more than its {} deflated bytes can hold", name,
-                                    static_cast<uint64_t>(st.size), static_cast<uint64_t>(st.comp_size)));
+      LogRefused(_name,
+                 fmt::format("entry \"{}\" declares {} bytes, more than its {} deflated bytes can hold", name,
+                             static_cast<uint64_t>(st.size), static_cast<uint64_t>(st.comp_size)));
       return false;
     }
     if (st.comp_method != ZIP_CM_STORE && st.comp_method != ZIP_CM_DEFLATE) {
-      LogRefused(_name, fmt::format("entry \"{}\" uses compression method {}; only stored and deflated are read",
-                                    name, static_cast<int>(st.comp_method)));
+      LogRefused(_name,
+                 fmt::format("entry \"{}\" uses compression method {}; only stored and deflated are read",
+                             name, static_cast<int>(st.comp_method)));
       return false;
     }
     if (_byName.count(name)) {
@@ -140,15 +143,29 @@ bool ZipArchive::ScanEntries() {
   return true;
 }
 
-bool ZipArchive::Contains(std::string_view entry) const { return Find(entry) != nullptr; }
+bool ZipArchive::Contains(std::string_view entry) const {
+  return Find(entry) != nullptr;
+}
 
 const ZipEntryInfo* ZipArchive::Find(std::string_view entry) const {
   auto it = _byName.find(std::string(entry));
   return it == _byName.end() ? nullptr : &_entries[it->second];
 }
 
+namespace {
+ZipArchive::ReadObserver& TheReadObserver() {
+  static ZipArchive::ReadObserver observer;
+  return observer;
+}
+}  // namespace
+
+void ZipArchive::SetReadObserver(ReadObserver observer) {
+  TheReadObserver() = std::move(observer);
+}
+
 bool ZipArchive::Read(std::string_view entry, std::vector<uint8_t>& out) const {
   out.clear();
+  if (const ReadObserver& observer = TheReadObserver()) observer(_name, entry);
   auto it = _byName.find(std::string(entry));
   if (it == _byName.end()) {
     Log::Error(fmt::format("archive {}: no entry \"{}\"", _name, entry));
@@ -158,7 +175,8 @@ bool ZipArchive::Read(std::string_view entry, std::vector<uint8_t>& out) const {
   std::lock_guard guard(_lock);
   zip_file_t* file = zip_fopen_index(_zip, _indexes[it->second], 0);
   if (!file) {
-    Log::Error(fmt::format("archive {}: entry \"{}\" cannot be opened: {}", _name, entry, zip_strerror(_zip)));
+    Log::Error(
+        fmt::format("archive {}: entry \"{}\" cannot be opened: {}", _name, entry, zip_strerror(_zip)));
     return false;
   }
   // One spare byte: reading past the declared size shows an entry longer than it says. Reading

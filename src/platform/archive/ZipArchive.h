@@ -13,6 +13,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -61,6 +62,12 @@ class ZipArchive {
   // Convenience: the entry's bytes, or none.
   std::optional<std::vector<uint8_t>> Read(std::string_view entry) const;
   std::optional<std::string> ReadText(std::string_view entry) const;
+
+  // Called with the archive's name and the entry for every entry read, from the reading thread
+  // (the benchmarks record what a start reads, to time reading the same bytes on their own).
+  // An empty function stops it. Set it before reads begin and clear it after they end.
+  using ReadObserver = std::function<void(const std::string& archive, std::string_view entry)>;
+  static void SetReadObserver(ReadObserver observer);
 
  private:
   ZipArchive(zip* archive, std::string name, std::vector<uint8_t> memory);
