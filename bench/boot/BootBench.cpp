@@ -4,7 +4,7 @@
 //    folder, from launch (the dynamic loader included) to the title's touch screen;
 //  - BM_StartToStage: `tuffle --level 1` from launch to the stage's first playable frame;
 //  - BM_ReadAndDecodeTitle / BM_ReadAndDecodeStage: opening the archives that start reads,
-//    reading the same entries and decoding the same textures (KTX2), in this process. What a
+//    reading the same entries and decoding the same textures (KTX2) and sounds, in this process. What a
 //    start reads is recorded once, before the benchmarks, by a child of this program that runs
 //    the same start in its own process with the archives' read observer.
 // The manual clock makes the title's waits (the company card's 1.5 s) a fixed number of frames;
@@ -28,6 +28,7 @@
 #include "app/Host.h"
 #include "content/Assets.h"
 #include "platform/archive/ZipArchive.h"
+#include "platform/audio/AudioClip.h"
 
 extern char** environ;
 
@@ -123,9 +124,9 @@ void ReadAndDecode(benchmark::State& state, const Start& start) {
     state.SkipWithError("the start's reads could not be recorded");
     return;
   }
-  size_t bytes = 0, textures = 0;
+  size_t bytes = 0, textures = 0, clips = 0;
   for (auto _ : state) {
-    bytes = textures = 0;
+    bytes = textures = clips = 0;
     std::vector<uint8_t> buffer;
     for (const auto& [path, entries] : reads) {
       auto zip = Engine::ZipArchive::OpenFile(path);
@@ -135,11 +136,14 @@ void ReadAndDecode(benchmark::State& state, const Start& start) {
         bytes += buffer.size();
         if (entry.ends_with(".ktx2") && WenloSoft::AssetDecode::DecodeTexture(entry, buffer, path))
           ++textures;
+        const bool sound = entry.ends_with(".ogg") || entry.ends_with(".wav") || entry.ends_with(".mp3");
+        if (sound && Engine::AudioClip::FromBytes(entry, buffer)) ++clips;
       }
     }
   }
   state.counters["MB"] = static_cast<double>(bytes) / 1e6;
   state.counters["textures"] = static_cast<double>(textures);
+  state.counters["clips"] = static_cast<double>(clips);
 }
 
 void BM_StartToTouchScreen(benchmark::State& state) {
