@@ -4,7 +4,10 @@
 #include "menus/GalleryDetailView.h"
 #include "menus/GalleryScrollItem.h"
 #include "menus/MoreGallery.h"
+#include "menus/MoreMusic.h"
 #include "menus/MoreUI.h"
+#include "menus/MoreWallpaper.h"
+#include "menus/WallpaperDetailView.h"
 #include "platform/scene/ComponentRegistry.h"
 
 namespace WenloSoft {
@@ -19,6 +22,12 @@ void RegisterMenuComponents() {
     r.Register<GalleryPageItem>("GalleryPageItem");
     r.Register<GalleryDetailView>("GalleryDetailView");
     r.Register<LobbySwipeArea>("LobbySwipeArea");
+    r.Register<MoreMusic>("MoreMusic");
+    r.Register<MusicScrollItem>("MusicScrollItem");
+    r.Register<MoreWallpaper>("MoreWallpaper");
+    r.Register<WallpaperScrollItem>("WallpaperScrollItem");
+    r.Register<WallpaperPageItem>("WallpaperPageItem");
+    r.Register<WallpaperDetailView>("WallpaperDetailView");
     return true;
   }();
   (void)done;

@@ -47,7 +47,9 @@ inline std::string MenuImageSet(int id, int image, int title, int text) {
 inline TableTexts MenuTables() {
   TableTexts t = SmallTables();
   t["episode"] =
-      R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":5},{"id":2,"start_level":6,"end_level":6}]})";
+      R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":5,"wallpaper":"wp_ep01"},{"id":2,"start_level":6,"end_level":6}]})";
+  t["music"] =
+      R"({"listmusicRow":[{"id":1,"music_title":201,"artist_name":203},{"id":2,"music_title":203,"artist_name":201},{"id":3,"music_title":204,"artist_name":203}]})";
   t["imgsetH"] = "{\"listimgsetHRow\":[" + MenuImageSet(1, 901, 201, 202) + "," +
                  MenuImageSet(2, 902, -999, 203) + "," + MenuImageSet(3, 903, 201, 204) + "," +
                  MenuImageSet(4, 904, 201, 202) + "," + MenuImageSet(5, 905, 201, 202) + "]}";
@@ -99,6 +101,17 @@ struct MenusFixture : PopupFixture {
       sprites += (k > 1 ? "," : "") + std::string("{\"sprite\":\"gallery_") + std::to_string(k) + "\"}";
     gallery.files["GalleryImages.asset"] = Bytes(R"({"type":"Sprites","sprites":[)" + sprites + "]}");
     extraArchives.push_back(gallery);
+    // The wallpaper thumbnails and the music covers with their tracks' clip names.
+    ArchiveSpec wallpapers{"wallpaperimages", {}, {}, {}};
+    wallpapers.files["WallpaperImages.asset"] = Bytes(
+        R"({"type":"Sprites","sprites":[{"sprite":"thumbnail_wp_ep01"},{"sprite":"thumbnail_wp_dlc_001"},)"
+        R"({"sprite":"thumbnail_wp_dlc_002"},{"sprite":"thumbnail_wp_dlc_003"}]})");
+    extraArchives.push_back(wallpapers);
+    ArchiveSpec music{"musicimages", {}, {}, {}};
+    music.files["MusicImages.asset"] = Bytes(
+        R"({"type":"MusicImages","sprites":[{"sprite":"music_cover_1"},{"sprite":"music_cover_2"},)"
+        R"({"sprite":"music_cover_3"}],"audioClips":[{"asset":"track_1"},{"asset":"track_2"},{"asset":"track_3"}]})");
+    extraArchives.push_back(music);
     PopupFixture::SetUp();
     EnsureMenuTables();
     LocalizationProperties::SetcurrentLanguage(E_LanguageIndex::ENG);
@@ -115,7 +128,7 @@ struct MenusFixture : PopupFixture {
     services = std::make_unique<ScopedStageServices>(std::move(s));
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
     source->Add("PopupSingleton", ReadSource("content/Resource/popup/PopupSingleton.prefab"));
-    for (const char* name : {"02_Lobby", "MoreUI", "MoreStory", "MoreGallery"})
+    for (const char* name : {"02_Lobby", "MoreUI", "MoreStory", "MoreGallery", "MoreWallpaper", "MoreMusic"})
       source->Add(name, ReadSource(std::string("content/Resource/lobbyscene/") + name + ".prefab"));
     Engine::Scenes().SetPrefabSource(source);
     app->GetInput().AddSource(&input);
