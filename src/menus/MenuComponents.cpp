@@ -3,7 +3,10 @@
 #include "menus/AbstractMoreMenu.h"
 #include "menus/GalleryDetailView.h"
 #include "menus/GalleryScrollItem.h"
+#include "menus/MemoryInfo.h"
+#include "menus/MemoryScrollItem.h"
 #include "menus/MoreGallery.h"
+#include "menus/MoreMemory.h"
 #include "menus/MoreMusic.h"
 #include "menus/MoreUI.h"
 #include "menus/MoreWallpaper.h"
@@ -28,6 +31,10 @@ void RegisterMenuComponents() {
     r.Register<WallpaperScrollItem>("WallpaperScrollItem");
     r.Register<WallpaperPageItem>("WallpaperPageItem");
     r.Register<WallpaperDetailView>("WallpaperDetailView");
+    r.Register<MoreMemory>("MoreMemory");
+    r.Register<MemoryScrollView>("MemoryScrollView");
+    r.Register<MemoryScrollItem>("MemoryScrollItem");
+    r.Register<MemoryInfo>("MemoryInfo");
     return true;
   }();
   (void)done;

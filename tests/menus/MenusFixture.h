@@ -87,6 +87,28 @@ inline std::shared_ptr<StageDataBundle> MenuPicture(int map) {
   return bundle;
 }
 
+// A "memory" archive with the memories' two picture sets for four episodes: "MemoryImages"
+// (memory_k) and "MemoryPreviewImages" (three frames memory_preview_k_f and memory_locked_k per
+// episode). Like the gallery's, its sprites do not resolve here.
+inline ArchiveSpec MemoryArchive() {
+  ArchiveSpec memory{"memory", {}, {}, {}};
+  std::string list, frames, locked;
+  for (int k = 1; k <= 4; ++k) {
+    const std::string sep = k > 1 ? "," : "", n = std::to_string(k);
+    list += sep + "{\"sprite\":\"memory_" + n + "\"}";
+    locked += sep + "{\"sprite\":\"memory_locked_" + n + "\"}";
+    frames += sep + "{\"sprites\":[";
+    for (int f = 0; f < 3; ++f)
+      frames +=
+          (f ? "," : "") + std::string("{\"sprite\":\"memory_preview_") + n + "_" + std::to_string(f) + "\"}";
+    frames += "]}";
+  }
+  memory.files["MemoryImages.asset"] = Bytes(R"({"type":"Sprites","sprites":[)" + list + "]}");
+  memory.files["MemoryPreviewImages.asset"] = Bytes(R"({"type":"MemoryPreviewSprites","sprites":[)" + frames +
+                                                    R"(],"disableSprites":[)" + locked + "]}");
+  return memory;
+}
+
 struct MenusFixture : PopupFixture {
   Engine::ScriptedInput input;
   std::shared_ptr<Engine::RecordingAnalytics> analytics = std::make_shared<Engine::RecordingAnalytics>();
@@ -112,6 +134,7 @@ struct MenusFixture : PopupFixture {
         R"({"type":"MusicImages","sprites":[{"sprite":"music_cover_1"},{"sprite":"music_cover_2"},)"
         R"({"sprite":"music_cover_3"}],"audioClips":[{"asset":"track_1"},{"asset":"track_2"},{"asset":"track_3"}]})");
     extraArchives.push_back(music);
+    extraArchives.push_back(MemoryArchive());
     PopupFixture::SetUp();
     EnsureMenuTables();
     LocalizationProperties::SetcurrentLanguage(E_LanguageIndex::ENG);
@@ -128,7 +151,8 @@ struct MenusFixture : PopupFixture {
     services = std::make_unique<ScopedStageServices>(std::move(s));
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
     source->Add("PopupSingleton", ReadSource("content/Resource/popup/PopupSingleton.prefab"));
-    for (const char* name : {"02_Lobby", "MoreUI", "MoreStory", "MoreGallery", "MoreWallpaper", "MoreMusic"})
+    for (const char* name : {"02_Lobby", "MoreUI", "MoreStory", "MoreGallery", "MoreWallpaper", "MoreMusic",
+                             "MoreMemory", "MemoryDetailView"})
       source->Add(name, ReadSource(std::string("content/Resource/lobbyscene/") + name + ".prefab"));
     Engine::Scenes().SetPrefabSource(source);
     app->GetInput().AddSource(&input);
