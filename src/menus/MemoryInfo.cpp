@@ -47,7 +47,8 @@ void MemoryInfo::Awake() {
   previewImages.clear();
   if (aniPreview)
     for (int i = 0;; ++i) {
-      auto* image = FindComponent<Engine::Image>(*aniPreview->gameObject(), fmt::format("previewImage_{}", i));
+      auto* image =
+          FindComponent<Engine::Image>(*aniPreview->gameObject(), fmt::format("previewImage_{}", i));
       if (!image) break;
       previewImages.push_back(image);
     }
@@ -67,7 +68,8 @@ void MemoryInfo::SetData(int32_t episode_, bool isInit) {
   if (btnPlay) btnPlay->gameObject()->SetActive(isWatched);
 
   if (const WLData_episodeRow* row = WLDataManager::Instance().GetepisodeRow(episode)) {
-    SetText(txtEpisode, WLUtility::UseStringBuilder(PopupTexts::LocalString(WLStringIds::EPISODE_NUMBER), episode));
+    SetText(txtEpisode,
+            WLUtility::UseStringBuilder(PopupTexts::LocalString(WLStringIds::EPISODE_NUMBER), episode));
     SetText(txtTitle, PopupTexts::LocalString(row->episode_text_title));
     SetText(txtDesc, PopupTexts::LocalString(row->episode_text));
     SetText(txtDescEng, PopupTexts::LocalString(row->episode_text_eng));
@@ -82,7 +84,8 @@ void MemoryInfo::SetData(int32_t episode_, bool isInit) {
       previewImages[i]->SetSprite(frames ? frames->GetSprite(static_cast<int>(i)) : nullptr);
     PlayState(aniPreview, "loop");
   } else {
-    if (disableImage) disableImage->SetSprite(previews ? previews->disableSprites.GetSprite(static_cast<int>(at)) : nullptr);
+    if (disableImage)
+      disableImage->SetSprite(previews ? previews->disableSprites.GetSprite(static_cast<int>(at)) : nullptr);
     PlayState(aniPreview, "idle");
   }
 

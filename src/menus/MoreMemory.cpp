@@ -24,7 +24,8 @@ void MoreMemory::WenloAwake() {
   detailView = FindComponent<MemoryDetailView>(root, "detailView");
   memoryInfo = FindComponent<MemoryInfo>(root, "memoryInfo");
   if (!scrollView || !scroller || !detailView || !memoryInfo)
-    WLDebug::LogError("MoreMemory: the menu lacks its list scrollView, viewer detailView or panel memoryInfo");
+    WLDebug::LogError(
+        "MoreMemory: the menu lacks its list scrollView, viewer detailView or panel memoryInfo");
   if (scrollView) scrollView->OnCellClicked([this](int index) { OnCellClicked(index, false); });
   if (detailView) detailView->gameObject()->SetActive(false);
   if (memoryInfo) memoryInfo->Initialize(scroller, detailView);
