@@ -29,15 +29,16 @@ void PublishScreenFacts(int width, int height, bool hasDisplay) {
 }
 }  // namespace
 
-Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app(app), _visible(choice.window) {
+Backends::Backends(Engine::Application& app, const BackendChoice& choice)
+    : _app(app), _visible(choice.window) {
   if (choice.window) {
     Engine::WindowConfig config;
     config.width = choice.width;
     config.height = choice.height;
     _context = Engine::OpenWindowRenderer(config);
     if (!_context) {
-      std::fprintf(stderr,
-                   "tuffle: no window could be opened here (no display or no OpenGL 3.3); running headless\n");
+      std::fprintf(
+          stderr, "tuffle: no window could be opened here (no display or no OpenGL 3.3); running headless\n");
     }
   } else if (choice.offscreenGl) {
     _context = Engine::OpenOffscreenRenderer({choice.width, choice.height});
@@ -76,17 +77,27 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice) : _app
     w->SetEventListener([this](const Engine::WindowEvent& event) {
       using K = Engine::WindowEventKind;
       switch (event.kind) {
-        case K::FocusLost: _app.NotifyFocus(false); break;
-        case K::FocusGained: _app.NotifyFocus(true); break;
-        case K::Minimized: _app.NotifyPause(true); break;
-        case K::Restored: _app.NotifyPause(false); break;
+        case K::FocusLost:
+          _app.NotifyFocus(false);
+          break;
+        case K::FocusGained:
+          _app.NotifyFocus(true);
+          break;
+        case K::Minimized:
+          _app.NotifyPause(true);
+          break;
+        case K::Restored:
+          _app.NotifyPause(false);
+          break;
         case K::Resized: {
           Engine::PixelSize s = window()->WindowSize();
           _app.SetScreenSize(s.width, s.height);
           PublishScreenFacts(s.width, s.height, true);
           break;
         }
-        case K::QuitRequested: _app.Quit(); break;
+        case K::QuitRequested:
+          _app.Quit();
+          break;
       }
     });
     _windowPump = std::make_unique<WindowPump>(*w);
@@ -101,7 +112,8 @@ Backends::~Backends() {
   // resident memory against the most texture memory the renderer held at once.
   struct rusage usage {};
   ::getrusage(RUSAGE_SELF, &usage);
-  const Engine::TextureMemory textures = _renderer ? _renderer->HeldTextures() : Engine::TextureMemory{};
+  const Engine::TextureMemory textures =
+      _activeRenderer ? _activeRenderer->HeldTextures() : Engine::TextureMemory{};
   Engine::Log::Info(fmt::format("Memory: peak resident {:.1f} MiB; textures held at most {:.1f} MiB",
                                 static_cast<double>(usage.ru_maxrss) / 1024.0,
                                 static_cast<double>(textures.peakBytes) / (1024.0 * 1024.0)));
