@@ -111,6 +111,15 @@ void GSave(cairo_t* cr, double s) {
 void GBack(cairo_t* cr, double s) {
   cairo_move_to(cr, s, 0); cairo_line_to(cr, -s * 0.8, 0); cairo_stroke(cr); GArrow(cr, s * 0.8, -1);
 }
+void GReplay(cairo_t* cr, double s) {  // play again: a circling arrow
+  const double a0 = -M_PI * 0.35, a1 = M_PI * 1.35, r = s * 0.8;
+  cairo_new_path(cr);
+  cairo_arc(cr, 0, 0, r, a0, a1); cairo_stroke(cr);
+  const double x = r * std::cos(a0), y = r * std::sin(a0);
+  // The head points along the arc's direction at its start (against the drawing direction).
+  cairo_move_to(cr, x + s * 0.5, y - s * 0.05); cairo_line_to(cr, x - s * 0.1, y - s * 0.55);
+  cairo_line_to(cr, x - s * 0.15, y + s * 0.3); cairo_close_path(cr); cairo_fill(cr);
+}
 void GCheck(cairo_t* cr, double s) {
   cairo_move_to(cr, -s, 0); cairo_line_to(cr, -s * 0.25, s * 0.7); cairo_line_to(cr, s, -s * 0.7); cairo_stroke(cr);
 }
@@ -182,6 +191,7 @@ std::vector<SheetSprite> DrawUiSkin(Fonts& fonts) {
   add("btn_pause", Paint(96, 96, CircleButton(yellow, GPause)));
   add("btn_hint", Paint(96, 96, CircleButton(pink, GBulb)));
   add("btn_play", Paint(112, 112, CircleButton(green, GPlay)));
+  add("btn_replay", Paint(112, 112, CircleButton(yellow, GReplay)));
   add("btn_settings", Paint(96, 96, CircleButton(gray, GGear)));
   add("btn_music", Paint(96, 96, CircleButton(blue, GNote)));
   add("btn_wallpaper", Paint(96, 96, CircleButton(green, GPicture)));
