@@ -71,6 +71,8 @@ Backends::Backends(Engine::Application& app, const BackendChoice& choice)
     Engine::PixelSize size = w->WindowSize();
     _app.SetScreenSize(size.width, size.height);
     PublishScreenFacts(size.width, size.height, true);
+    _sdlInput.SetReporter([](const std::string& line) { Engine::Log::Info(line); });
+    _sdlInput.OpenControllers();  // a controller plays as well as the mouse and the keyboard
     w->SetRawEventListener([this](const SDL_Event& event) {
       _sdlInput.Translate(event, _app.GetInput(), _app.screenWidth(), _app.screenHeight());
     });

@@ -10,6 +10,8 @@
 #include "platform/scene/Canvas.h"
 #include "platform/scene/SceneManager.h"
 #include "platform/store/SettingsStore.h"
+#include "platform/ui/EventSystem.h"
+#include "platform/ui/Selectable.h"
 
 namespace WenloSoft::App {
 
@@ -99,6 +101,46 @@ void ScriptRunner::RegisterStandardCommands() {
       "wheel X Y DELTA: mouse wheel at X Y with the right button held", [this](const ScriptLine& l) {
         _input.Wheel({float(ToNumber(l.args[0])), float(ToNumber(l.args[1]))}, float(ToNumber(l.args[2])));
         return StepResult{};
+      });
+  _commands.Add("key", {K::Word},
+                "key NAME: press and release a key or controller button (up, enter, tab, h, pad-a...)",
+                [this](const ScriptLine& l) {
+                  Engine::Key key;
+                  if (!Engine::KeyFromName(l.args[0], &key)) return Fail("no key named " + l.args[0]);
+                  _input.Press(key);
+                  return StepResult{};
+                });
+  _commands.Add("hold", {K::Word, K::Number},
+                "hold NAME S: hold a key or controller button down for S seconds",
+                [this](const ScriptLine& l) {
+                  Engine::Key key;
+                  if (!Engine::KeyFromName(l.args[0], &key)) return Fail("no key named " + l.args[0]);
+                  const double seconds = ToNumber(l.args[1]);
+                  if (!(seconds > 0)) return Fail("hold takes seconds above 0");
+                  _input.Hold(key, seconds);
+                  return StepResult{};
+                });
+  _commands.Add(
+      "stick", {K::Word, K::Number, K::Number},
+      "stick AXIS V S: a controller axis (left-x, left-y, right-x, right-y, left-trigger, right-trigger) "
+      "at V for S seconds, then back to 0",
+      [this](const ScriptLine& l) {
+        Engine::Axis axis;
+        if (!Engine::AxisFromName(l.args[0], &axis)) return Fail("no axis named " + l.args[0]);
+        const double seconds = ToNumber(l.args[2]);
+        if (!(seconds > 0)) return Fail("stick takes seconds above 0");
+        _input.Stick(axis, static_cast<float>(ToNumber(l.args[1])), seconds);
+        return StepResult{};
+      });
+  _commands.Add(
+      "expect-focus", {K::Word},
+      "expect-focus NAME|none: the element that has the keyboard and controller focus is NAME, or none",
+      [](const ScriptLine& l) {
+        const Engine::EventSystem* events = Engine::EventSystem::current();
+        const Engine::Selectable* focus = events ? events->selected() : nullptr;
+        const std::string have = focus ? focus->gameObject()->name() : "none";
+        if (have == l.args[0]) return StepResult{};
+        return Fail("the focus is on " + have);
       });
   _commands.Add("back", {}, "back: the device back key goes down in the next frame",
                 [this](const ScriptLine&) {

@@ -1,5 +1,6 @@
 #include "StageCommands.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -9,6 +10,7 @@
 #include "platform/scene/SceneManager.h"
 #include "player/MyInfo.h"
 #include "stage/StageAutomation.h"
+#include "stage/StageCursor.h"
 
 namespace WenloSoft::App {
 
@@ -32,6 +34,26 @@ void AddStageCommands(ScriptCommandSet& commands, Engine::ScriptedInput& input) 
                  auto point = SA::MissScreenPoint();
                  if (!point) return Fail(std::string("no free point on the picture (stage ") + SA::StageStateName(SA::State()) + ")");
                  input.Tap(*point);
+                 return StepResult{};
+               });
+  commands.Add("key-aim", {ArgKind::Int},
+               "key-aim K: hold the arrow keys for as long as the stage's cursor needs to reach the K-th "
+               "piece still on "
+               "the picture (the cursor must have the focus: press an arrow or tab first)",
+               [&input](const ScriptLine& l) {
+                 const StageCursor* cursor = StageCursor::current();
+                 if (!cursor || !cursor->hasFocus())
+                   return Fail("the stage's cursor does not have the focus");
+                 auto point = SA::PieceScreenPoint(std::atoi(l.args[0].c_str()));
+                 if (!point) return Fail("no piece " + l.args[0] + " on the picture");
+                 const double speed = cursor->pixelsPerSecond();
+                 const Engine::Vector2 d = *point - cursor->position();
+                 // One key after the other, each for the time its distance takes (whole frames: the
+                 // cursor lands within a frame's travel of the piece, well inside its touch target).
+                 if (std::abs(d.x) >= 1)
+                   input.Hold(d.x > 0 ? Engine::Key::Right : Engine::Key::Left, std::abs(d.x) / speed);
+                 if (std::abs(d.y) >= 1)
+                   input.Hold(d.y > 0 ? Engine::Key::Down : Engine::Key::Up, std::abs(d.y) / speed);
                  return StepResult{};
                });
   commands.Add("expect-pieces", {ArgKind::Int}, "expect-pieces N: the count of pieces still to find is N", [](const ScriptLine& l) {

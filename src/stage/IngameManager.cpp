@@ -6,13 +6,14 @@
 #include "frame/Loading.h"
 #include "frame/popups/PopupSingleton.h"
 #include "platform/anim/Tween.h"
-#include "player/MyInfo.h"
 #include "platform/core/Application.h"
+#include "platform/input/Input.h"
 #include "platform/scene/GameObject.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Image.h"
 #include "platform/ui/LayoutGroup.h"
+#include "player/MyInfo.h"
 #include "services/AnalyticsManager.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
@@ -70,9 +71,12 @@ void IngameManager::WenloAwake() {
   BindElements();
 
   // Both picture slots: a tap outside every piece is a miss.
+  // The picture's buttons are tapped, never focused (the keyboard taps through the cursor).
   for (Engine::GameObject* slot : {orignal_image_hide, change_origin_image_hide})
-    if (auto* button = slot ? slot->GetComponent<Engine::Button>() : nullptr)
+    if (auto* button = slot ? slot->GetComponent<Engine::Button>() : nullptr) {
       button->onClick.AddListener([this] { OnClickWrongPlace(); });
+      button->navigable = false;
+    }
   if (auto* button = hint_btn ? hint_btn->GetComponent<Engine::Button>() : nullptr)
     button->onClick.AddListener([this] { OnClickHintBtn(); });
   if (auto* button = pause_btn ? pause_btn->GetComponent<Engine::Button>() : nullptr)
@@ -125,7 +129,25 @@ void IngameManager::Term() {
   }
 }
 
-void IngameManager::Update() { HandleBackKey(); }
+void IngameManager::Update() {
+  HandleBackKey();
+  HandleShortcutKeys();
+}
+
+void IngameManager::HandleShortcutKeys() {
+  const Engine::Input& input = Engine::App().GetInput();
+  const bool hint = input.GetKeyDown(Engine::Key::H) || input.GetKeyDown(Engine::Key::PadY);
+  const bool pause = input.GetKeyDown(Engine::Key::P) || input.GetKeyDown(Engine::Key::PadStart);
+  if (!hint && !pause) return;
+  // Only over the play itself: a popup or the loading screen has the keys.
+  if (Loading::isShow()) return;
+  PopupSingleton* popups = PopupSingleton::InstanceIfAny();
+  if (popups && (popups->IsCurrentPopupShowing() || popups->isTouchBlockShow())) return;
+  // The buttons' own checks apply: a hidden or disabled button does nothing.
+  for (auto [wanted, element] : {std::pair{hint, hint_btn}, std::pair{pause, pause_btn}})
+    if (wanted && element && element->activeInHierarchy())
+      if (auto* button = element->GetComponent<Engine::Button>()) button->Click();
+}
 
 void IngameManager::HandleBackKey() {
   if (!Engine::App().GetInput().backKeyDown() || AbstractPopup::isBackButtonConsumed()) return;

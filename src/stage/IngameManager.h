@@ -184,6 +184,8 @@ class IngameManager : public WLSceneSingleton<IngameManager> {
   void FailSetup(std::string reason);
   void ShowStartBanner();
   void HandleBackKey();
+  // H / controller Y: the hint button; P / controller Start: the pause button.
+  void HandleShortcutKeys();
   PieceItem* CreatePieceItem();
   CheckItem* CreateCheckItem();
 

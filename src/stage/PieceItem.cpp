@@ -21,7 +21,10 @@ void PieceItem::InitUI() {
   img_btn = btn ? btn->GetComponent<Engine::Image>() : nullptr;
   pieceImage = gameObject()->GetComponent<Engine::Image>();
   coll2D = gameObject()->GetComponent<BoxCollider2D>();
-  if (btn_obj) btn_obj->onClick.AddListener([this] { OnClickPieceItem(); });
+  if (btn_obj) {
+    btn_obj->onClick.AddListener([this] { OnClickPieceItem(); });
+    btn_obj->navigable = false;  // found by looking, not by cycling the focus
+  }
   if (auto* manager = IngameManager::InstanceIfAny()) _checkItem = manager->GetCheckItemPool();
   rotationIMG = FindElement(*gameObject(), "rotationIMG");
   if (rotationIMG) rotationIMG->SetActive(false);

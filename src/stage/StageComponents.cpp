@@ -3,17 +3,18 @@
 #include "frame/GlobalManager.h"
 #include "frame/popups/PopupComponents.h"
 #include "platform/scene/ComponentRegistry.h"
+#include "stage/AnimationEventScript.h"
 #include "stage/CheckItem.h"
 #include "stage/ColorManager.h"
 #include "stage/FitToScreen.h"
 #include "stage/HideIconItem.h"
 #include "stage/IngameManager.h"
 #include "stage/PieceItem.h"
-#include "stage/AnimationEventScript.h"
+#include "stage/PinchableScrollRect.h"
 #include "stage/PopupGameClear.h"
 #include "stage/PopupIngameTutorial.h"
-#include "stage/PinchableScrollRect.h"
 #include "stage/PopupPause.h"
+#include "stage/StageCursor.h"
 #include "stage/StageElements.h"
 #include "stage/UIMaskTween.h"
 
@@ -36,6 +37,7 @@ void RegisterStageComponents() {
     r.Register<FitToScreen>("FitToScreen");
     r.Register<IngameBlackCover>("IngameBlackCover");
     r.Register<PinchableScrollRect>("PinchableScrollRect");
+    r.Register<StageCursor>("StageCursor");
     // The stage scene carries its own loading overlay.
     RegisterSceneFlowComponents();
     // And its popup stack.

@@ -28,10 +28,7 @@ TEST_F(StageScene, TheOverlayBlocksTouchesAndFadesOut) {
   Loading::SetTouchBlock(true);
   EXPECT_TRUE(Loading::isShow());
   // The back key does nothing while the overlay is up.
-  std::vector<std::function<void()>> pauses;
-  StageServices s = GetStageServices();
-  s.showPausePopup = [&](std::function<void()> onHidden) { pauses.push_back(std::move(onHidden)); };
-  ScopedStageServices scoped(std::move(s));
+  UsePausePopup();
   Engine::InputEvent back;
   back.type = Engine::InputEvent::Type::BackKey;
   app->GetInput().Push(back);

@@ -12,14 +12,6 @@ namespace WenloSoft::Testing {
 namespace {
 
 struct StageBackKey : StageScene {
-  std::vector<std::function<void()>> pauses;
-  std::unique_ptr<ScopedStageServices> withPause;
-
-  void UsePausePopup() {
-    StageServices s = GetStageServices();
-    s.showPausePopup = [this](std::function<void()> onHidden) { pauses.push_back(std::move(onHidden)); };
-    withPause = std::make_unique<ScopedStageServices>(std::move(s));
-  }
   // A popup of the scene's stack made from its screen (the stage tests read no archives).
   template <class P>
   P* Cache(const std::string& cls) {

@@ -127,10 +127,7 @@ TEST_F(StageScene, APlayersZoomHidesTheHintPulseButTheHintsOwnZoomBackDoesNot) {
 }
 
 TEST_F(StageScene, BackKeyAndReturnFromTheBackgroundOpenThePause) {
-  std::vector<std::function<void()>> pauses;
-  StageServices s = GetStageServices();
-  s.showPausePopup = [&](std::function<void()> onHidden) { pauses.push_back(std::move(onHidden)); };
-  ScopedStageServices scoped(std::move(s));
+  UsePausePopup();
   IngameManager* m = Open(4);
   ASSERT_TRUE(m);
   Engine::InputEvent back;

@@ -14,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -229,6 +230,15 @@ struct StageScene : ::testing::Test {
   int clearPopups = 0;
   std::shared_ptr<Engine::RecordingAnalytics> analytics = std::make_shared<Engine::RecordingAnalytics>();
   std::unique_ptr<ScopedStageServices> services;
+  std::vector<std::function<void()>> pauses;  // the pause popups asked for: their on-hide actions
+  std::unique_ptr<ScopedStageServices> withPause;
+
+  // The pause popup is recorded in `pauses` instead of shown.
+  void UsePausePopup() {
+    StageServices s = GetStageServices();
+    s.showPausePopup = [this](std::function<void()> onHidden) { pauses.push_back(std::move(onHidden)); };
+    withPause = std::make_unique<ScopedStageServices>(std::move(s));
+  }
 
   void SetUp() override {
     Engine::InstallSettings(std::make_unique<Engine::MemorySettingsStore>());
@@ -262,6 +272,7 @@ struct StageScene : ::testing::Test {
     Engine::MainThread::Drain();
   }
   void TearDown() override {
+    withPause.reset();
     services.reset();
     AnalyticsManager::Reset();
     Engine::MainThread::Clear();

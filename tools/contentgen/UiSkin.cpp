@@ -282,6 +282,26 @@ std::vector<SheetSprite> DrawUiSkin(Fonts& fonts) {
         RoundRect(cr, 2, 2, w - 4, h - 4, (h - 4) / 2); SetSource(cr, gray); cairo_fill(cr);
         cairo_arc(cr, h / 2, h / 2, h / 2 - 7, 0, 2 * M_PI); cairo_set_source_rgb(cr, 1, 1, 1); cairo_fill(cr);
       }));
+  // The stage's keyboard and controller cursor: a ring with a cross, dark under light.
+  add("cursor", Paint(96, 96, [&](cairo_t* cr, double w, double) {
+        const double c = w / 2;
+        for (int pass = 0; pass < 2; ++pass) {
+          if (pass == 0)
+            cairo_set_source_rgba(cr, 0.1, 0.08, 0.05, 0.75);
+          else
+            SetSource(cr, yellow);
+          cairo_set_line_width(cr, pass == 0 ? 9 : 4.5);
+          cairo_new_path(cr);
+          cairo_arc(cr, c, c, 28, 0, 2 * M_PI);
+          cairo_stroke(cr);
+          for (int i = 0; i < 4; ++i) {
+            const double dx = i == 0 ? 1 : i == 1 ? -1 : 0, dy = i == 2 ? 1 : i == 3 ? -1 : 0;
+            cairo_move_to(cr, c + dx * 14, c + dy * 14);
+            cairo_line_to(cr, c + dx * 42, c + dy * 42);
+            cairo_stroke(cr);
+          }
+        }
+      }));
   add("select_frame", Paint(96, 96, [&](cairo_t* cr, double w, double h) {
         RoundRect(cr, 4, 4, w - 8, h - 8, 18); SetSource(cr, yellow); cairo_set_line_width(cr, 7); cairo_stroke(cr);
       }), {28, 28, 28, 28});

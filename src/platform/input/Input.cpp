@@ -1,8 +1,47 @@
 #include "platform/input/Input.h"
 
 #include <algorithm>
+#include <array>
 
 namespace Engine {
+
+namespace {
+constexpr std::array<std::string_view, static_cast<size_t>(Key::Count)> kKeyNames{
+    "up",       "down",   "left",   "right",  "enter",    "space",    "tab",
+    "shift",    "plus",   "minus",  "h",      "p",        "w",        "a",
+    "s",        "d",      "pad-a",  "pad-b",  "pad-x",    "pad-y",    "pad-start",
+    "pad-back", "pad-lb", "pad-rb", "pad-up", "pad-down", "pad-left", "pad-right"};
+constexpr std::array<std::string_view, static_cast<size_t>(Axis::Count)> kAxisNames{
+    "left-x", "left-y", "right-x", "right-y", "left-trigger", "right-trigger"};
+}  // namespace
+
+std::string_view KeyName(Key key) {
+  const auto i = static_cast<size_t>(key);
+  return i < kKeyNames.size() ? kKeyNames[i] : std::string_view("?");
+}
+
+bool KeyFromName(std::string_view name, Key* key) {
+  for (size_t i = 0; i < kKeyNames.size(); ++i)
+    if (kKeyNames[i] == name) {
+      *key = static_cast<Key>(i);
+      return true;
+    }
+  return false;
+}
+
+std::string_view AxisName(Axis axis) {
+  const auto i = static_cast<size_t>(axis);
+  return i < kAxisNames.size() ? kAxisNames[i] : std::string_view("?");
+}
+
+bool AxisFromName(std::string_view name, Axis* axis) {
+  for (size_t i = 0; i < kAxisNames.size(); ++i)
+    if (kAxisNames[i] == name) {
+      *axis = static_cast<Axis>(i);
+      return true;
+    }
+  return false;
+}
 
 void Input::Push(const InputEvent& event) { _queue.push_back(event); }
 
@@ -31,6 +70,10 @@ void Input::Reset() {
   _changedFingers.clear();
   _buttons = {};
   _buttonChanged = {};
+  _keys = {};
+  _keyChanged = {};
+  _axes = {};
+  _anyKeyDown = false;
   _primaryFinger = -1;
   _wheel = 0;
   _backDown = false;
@@ -48,6 +91,9 @@ void Input::BeginFrame(double frameSeconds) {
   }
   for (auto& b : _buttons) b.down = b.up = false;
   _buttonChanged = {};
+  for (auto& k : _keys) k.down = k.up = false;
+  _keyChanged = {};
+  _anyKeyDown = false;
   _changedFingers.clear();
   _wheel = 0;
   _backDown = false;
@@ -69,15 +115,19 @@ void Input::BeginFrame(double frameSeconds) {
       case InputEvent::Type::TouchMove: return {0, static_cast<float>(e.finger)};
       case InputEvent::Type::MouseDown:
       case InputEvent::Type::MouseUp: return {1, static_cast<float>(static_cast<int>(e.button))};
+      case InputEvent::Type::KeyDown:
+      case InputEvent::Type::KeyUp:
+        return {3, static_cast<float>(static_cast<int>(e.key))};
       default: return {2, 0};
     }
   };
   for (const InputEvent& e : _pending) {
     Vector2 key = keyOf(e);
-    bool held = key.x < 2 && std::find(_heldKeys.begin(), _heldKeys.end(), key) != _heldKeys.end();
+    const bool ordered = key.x != 2;  // fingers, buttons and keys keep their order
+    bool held = ordered && std::find(_heldKeys.begin(), _heldKeys.end(), key) != _heldKeys.end();
     if (held || !Apply(e)) {
       _carry.push_back(e);
-      if (key.x < 2 && !held) _heldKeys.push_back(key);
+      if (ordered && !held) _heldKeys.push_back(key);
       continue;
     }
     _frameEvents.push_back(e);
@@ -172,6 +222,25 @@ bool Input::Apply(const InputEvent& e) {
     case InputEvent::Type::BackKey:
       _backDown = true;
       return true;
+    case InputEvent::Type::KeyDown:
+    case InputEvent::Type::KeyUp: {
+      const size_t k = KeyIndex(e.key);
+      if (k >= _keys.size()) return true;
+      if (_keyChanged[k]) return false;
+      auto& state = _keys[k];
+      const bool down = e.type == InputEvent::Type::KeyDown;
+      if (state.held == down) return true;  // a repeat, or a release of a key never pressed
+      state.held = down;
+      (down ? state.down : state.up) = true;
+      if (down) _anyKeyDown = true;
+      _keyChanged[k] = true;
+      return true;
+    }
+    case InputEvent::Type::AxisMove: {
+      const auto a = static_cast<size_t>(e.axis);
+      if (a < _axes.size()) _axes[a] = std::clamp(e.value, -1.0f, 1.0f);
+      return true;
+    }
   }
   return true;
 }

@@ -15,6 +15,9 @@
 //   pointer code reads one way for both).
 // - backKeyDown() is true in the one frame in which the back key went down. ConsumeBackKey()
 //   marks it handled for the rest of the frame (backKeyConsumed()).
+// - Keys (keyboard and controller buttons): held, down this frame, up this frame; like a mouse
+//   button a key changes at most once a frame (a press and release in one frame are seen over
+//   two). Axes hold the controller's last reported stick and trigger positions.
 // - events() lists the events applied this frame, in order (after the carry-over above).
 // Sources (InputSource) are pumped first in BeginFrame; Push() queues events from anywhere on
 // the main thread (they are applied at the next BeginFrame).
@@ -75,6 +78,13 @@ class Input {
   bool anyPressed() const { return _buttons[0].down; }
   bool anyReleased() const { return _buttons[0].up; }
 
+  // Keys and axes.
+  bool GetKey(Key k) const { return _keys[KeyIndex(k)].held; }
+  bool GetKeyDown(Key k) const { return _keys[KeyIndex(k)].down; }
+  bool GetKeyUp(Key k) const { return _keys[KeyIndex(k)].up; }
+  bool anyKeyDown() const { return _anyKeyDown; }
+  float GetAxis(Axis a) const { return _axes[static_cast<size_t>(a)]; }
+
   // Back key.
   bool backKeyDown() const { return _backDown; }
   bool backKeyConsumed() const { return _backConsumed; }
@@ -92,6 +102,7 @@ class Input {
     bool up = false;
   };
   static int Index(PointerButton b) { return static_cast<int>(b); }
+  static size_t KeyIndex(Key k) { return static_cast<size_t>(k); }
   // Applies one event; answers false when it must wait for the next frame.
   bool Apply(const InputEvent& e);
   Touch* FindTouch(int finger);
@@ -106,6 +117,10 @@ class Input {
   std::vector<int> _changedFingers;
   std::array<ButtonState, 3> _buttons{};
   std::array<bool, 3> _buttonChanged{};
+  std::array<ButtonState, static_cast<size_t>(Key::Count)> _keys{};
+  std::array<bool, static_cast<size_t>(Key::Count)> _keyChanged{};
+  std::array<float, static_cast<size_t>(Axis::Count)> _axes{};
+  bool _anyKeyDown = false;
   Vector2 _mousePosition;
   int _primaryFinger = -1;
   float _wheel = 0;

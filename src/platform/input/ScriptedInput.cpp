@@ -29,6 +29,27 @@ void ScriptedInput::Wheel(Vector2 p, float delta) {
 
 void ScriptedInput::Back() { _actions.push_back({Action::Kind::Back, {}, {}}); }
 
+void ScriptedInput::Press(Key key) {
+  Action a{Action::Kind::Press, {}, {}};
+  a.key = key;
+  _actions.push_back(a);
+}
+
+void ScriptedInput::Hold(Key key, double seconds) {
+  Action a{Action::Kind::Hold, {}, {}};
+  a.key = key;
+  a.seconds = seconds;
+  _actions.push_back(a);
+}
+
+void ScriptedInput::Stick(Axis axis, float value, double seconds) {
+  Action a{Action::Kind::Stick, {}, {}};
+  a.axis = axis;
+  a.value = value;
+  a.seconds = seconds;
+  _actions.push_back(a);
+}
+
 void ScriptedInput::Pump(Input& input, double frameSeconds) {
   if (_actions.empty()) return;
   if (Play(_actions.front(), input, frameSeconds)) _actions.pop_front();
@@ -52,6 +73,25 @@ bool ScriptedInput::Play(Action& action, Input& input, double frameSeconds) {
       input.Push(e);
       return true;
     }
+    case Action::Kind::Press:
+      input.Push(InputEvent::KeyEvent(frame == 0 ? Type::KeyDown : Type::KeyUp, action.key));
+      return frame >= 1;
+    case Action::Kind::Hold:
+      if (frame == 0) {
+        input.Push(InputEvent::KeyEvent(Type::KeyDown, action.key));
+        return false;
+      }
+      if (action.elapsed + 1e-9 < action.seconds) return false;
+      input.Push(InputEvent::KeyEvent(Type::KeyUp, action.key));
+      return true;
+    case Action::Kind::Stick:
+      if (frame == 0) {
+        input.Push(InputEvent::AxisEvent(action.axis, action.value));
+        return false;
+      }
+      if (action.elapsed + 1e-9 < action.seconds) return false;
+      input.Push(InputEvent::AxisEvent(action.axis, 0));
+      return true;
     case Action::Kind::Wheel:
       if (frame == 0) {
         input.Push(InputEvent::Mouse(Type::MouseMove, PointerButton::Left, action.a));

@@ -13,6 +13,11 @@
 // - Wheel(p, d):       frame 0 the mouse moves to p, the right button goes down and the wheel
 //                      turns by d; frame 1 the right button goes up.
 // - Back():            frame 0 the back key goes down.
+// - Press(k):          frame 0 key k goes down; frame 1 up.
+// - Hold(k, S):        frame 0 key k goes down; it goes up in the first frame where t >= S (so
+//                      it is held for ceil(S / frame) frames).
+// - Stick(a, v, S):    frame 0 axis a moves to v; it returns to 0 in the first frame where
+//                      t >= S.
 #pragma once
 
 #include <deque>
@@ -30,6 +35,9 @@ class ScriptedInput final : public InputSource {
   void Pinch(Vector2 center, float factor, double seconds);
   void Wheel(Vector2 p, float delta);
   void Back();
+  void Press(Key key);
+  void Hold(Key key, double seconds);
+  void Stick(Axis axis, float value, double seconds);
 
   // True while actions are queued or playing.
   bool Busy() const { return !_actions.empty(); }
@@ -39,13 +47,15 @@ class ScriptedInput final : public InputSource {
 
  private:
   struct Action {
-    enum class Kind { Tap, Drag, Pinch, Wheel, Back } kind;
+    enum class Kind { Tap, Drag, Pinch, Wheel, Back, Press, Hold, Stick } kind;
     Vector2 a, b;
     float value = 0;
     double seconds = 0;
     int frame = 0;       // frames played so far
     double elapsed = 0;  // time since frame 0
     bool reachedEnd = false;
+    Key key = Key::Enter;
+    Axis axis = Axis::LeftX;
   };
   // Plays one frame of the action; answers true when it has finished.
   bool Play(Action& action, Input& input, double frameSeconds);

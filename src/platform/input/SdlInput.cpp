@@ -1,5 +1,8 @@
 #include "platform/input/SdlInput.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Engine {
 
 using Type = InputEvent::Type;
@@ -13,7 +16,156 @@ bool MapButton(Uint8 sdlButton, PointerButton* out) {
     default: return false;
   }
 }
+bool MapKey(SDL_Keycode k, Key* out) {
+  switch (k) {
+    case SDLK_UP:
+      *out = Key::Up;
+      return true;
+    case SDLK_DOWN:
+      *out = Key::Down;
+      return true;
+    case SDLK_LEFT:
+      *out = Key::Left;
+      return true;
+    case SDLK_RIGHT:
+      *out = Key::Right;
+      return true;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      *out = Key::Enter;
+      return true;
+    case SDLK_SPACE:
+      *out = Key::Space;
+      return true;
+    case SDLK_TAB:
+      *out = Key::Tab;
+      return true;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      *out = Key::Shift;
+      return true;
+    case SDLK_PLUS:
+    case SDLK_EQUALS:
+    case SDLK_KP_PLUS:
+      *out = Key::Plus;
+      return true;
+    case SDLK_MINUS:
+    case SDLK_KP_MINUS:
+      *out = Key::Minus;
+      return true;
+    case SDLK_h:
+      *out = Key::H;
+      return true;
+    case SDLK_p:
+      *out = Key::P;
+      return true;
+    case SDLK_w:
+      *out = Key::W;
+      return true;
+    case SDLK_a:
+      *out = Key::A;
+      return true;
+    case SDLK_s:
+      *out = Key::S;
+      return true;
+    case SDLK_d:
+      *out = Key::D;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MapPadButton(Uint8 b, Key* out) {
+  switch (b) {
+    case SDL_CONTROLLER_BUTTON_A:
+      *out = Key::PadA;
+      return true;
+    case SDL_CONTROLLER_BUTTON_B:
+      *out = Key::PadB;
+      return true;
+    case SDL_CONTROLLER_BUTTON_X:
+      *out = Key::PadX;
+      return true;
+    case SDL_CONTROLLER_BUTTON_Y:
+      *out = Key::PadY;
+      return true;
+    case SDL_CONTROLLER_BUTTON_START:
+      *out = Key::PadStart;
+      return true;
+    case SDL_CONTROLLER_BUTTON_BACK:
+      *out = Key::PadBack;
+      return true;
+    case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+      *out = Key::PadLeftShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+      *out = Key::PadRightShoulder;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_UP:
+      *out = Key::PadUp;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+      *out = Key::PadDown;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+      *out = Key::PadLeft;
+      return true;
+    case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+      *out = Key::PadRight;
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool MapPadAxis(Uint8 a, Axis* out) {
+  switch (a) {
+    case SDL_CONTROLLER_AXIS_LEFTX:
+      *out = Axis::LeftX;
+      return true;
+    case SDL_CONTROLLER_AXIS_LEFTY:
+      *out = Axis::LeftY;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTX:
+      *out = Axis::RightX;
+      return true;
+    case SDL_CONTROLLER_AXIS_RIGHTY:
+      *out = Axis::RightY;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+      *out = Axis::LeftTrigger;
+      return true;
+    case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+      *out = Axis::RightTrigger;
+      return true;
+    default:
+      return false;
+  }
+}
 }  // namespace
+
+SdlInputTranslator::~SdlInputTranslator() {
+  for (SDL_GameController* c : _controllers) SDL_GameControllerClose(c);
+  if (_controllerSystem) SDL_QuitSubSystem(SDL_INIT_GAMECONTROLLER);
+}
+
+bool SdlInputTranslator::OpenControllers() {
+  if (_controllerSystem) return true;
+  if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) != 0) {
+    if (_report) _report(std::string("Input: no game controller support: ") + SDL_GetError());
+    return false;
+  }
+  _controllerSystem = true;
+  return true;
+}
+
+float SdlInputTranslator::AxisValue(Sint16 raw) {
+  const float v = std::clamp(static_cast<float>(raw) / 32767.0f, -1.0f, 1.0f);
+  const float magnitude = std::fabs(v);
+  if (magnitude < DEAD_ZONE) return 0;
+  return std::copysign((magnitude - DEAD_ZONE) / (1 - DEAD_ZONE), v);
+}
 
 int SdlInputTranslator::FingerIndex(SDL_FingerID id, bool allocate) {
   for (size_t i = 0; i < _fingers.size(); ++i)
@@ -82,13 +234,70 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input, int scr
       input.Push(InputEvent::Touch(t, finger, p));
       return true;
     }
-    case SDL_KEYDOWN: {
+    case SDL_KEYDOWN:
+    case SDL_KEYUP: {
       if (event.key.repeat) return false;
-      SDL_Keycode k = event.key.keysym.sym;
-      if (k != SDLK_ESCAPE && k != SDLK_AC_BACK) return false;
-      InputEvent e;
-      e.type = Type::BackKey;
-      input.Push(e);
+      const SDL_Keycode k = event.key.keysym.sym;
+      if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) {
+        if (event.type == SDL_KEYUP) return false;
+        InputEvent e;
+        e.type = Type::BackKey;
+        input.Push(e);
+        return true;
+      }
+      Key key;
+      if (!MapKey(k, &key)) return false;
+      input.Push(InputEvent::KeyEvent(event.type == SDL_KEYDOWN ? Type::KeyDown : Type::KeyUp, key));
+      return true;
+    }
+    case SDL_CONTROLLERDEVICEADDED: {
+      SDL_GameController* c = SDL_GameControllerOpen(event.cdevice.which);
+      if (!c) {
+        if (_report)
+          _report("Input: cannot open game controller " + std::to_string(event.cdevice.which) + ": " +
+                  SDL_GetError());
+        return false;
+      }
+      // SDL sends an addition for a controller it already reported when the subsystem started.
+      if (std::find(_controllers.begin(), _controllers.end(), c) != _controllers.end()) {
+        SDL_GameControllerClose(c);
+        return false;
+      }
+      _controllers.push_back(c);
+      const char* name = SDL_GameControllerName(c);
+      if (_report) _report(std::string("Input: game controller \"") + (name ? name : "?") + "\" connected");
+      return false;
+    }
+    case SDL_CONTROLLERDEVICEREMOVED: {
+      SDL_GameController* c = SDL_GameControllerFromInstanceID(event.cdevice.which);
+      auto it = std::find(_controllers.begin(), _controllers.end(), c);
+      if (c && it != _controllers.end()) {
+        SDL_GameControllerClose(c);
+        _controllers.erase(it);
+        // A stick that was pushed when the controller went reads 0 again.
+        for (int a = 0; a < static_cast<int>(Axis::Count); ++a)
+          input.Push(InputEvent::AxisEvent(static_cast<Axis>(a), 0));
+        return true;
+      }
+      return false;
+    }
+    case SDL_CONTROLLERBUTTONDOWN:
+    case SDL_CONTROLLERBUTTONUP: {
+      Key key;
+      if (!MapPadButton(event.cbutton.button, &key)) return false;
+      const bool down = event.type == SDL_CONTROLLERBUTTONDOWN;
+      input.Push(InputEvent::KeyEvent(down ? Type::KeyDown : Type::KeyUp, key));
+      if (down && key == Key::PadB) {
+        InputEvent e;
+        e.type = Type::BackKey;
+        input.Push(e);
+      }
+      return true;
+    }
+    case SDL_CONTROLLERAXISMOTION: {
+      Axis axis;
+      if (!MapPadAxis(event.caxis.axis, &axis)) return false;
+      input.Push(InputEvent::AxisEvent(axis, AxisValue(event.caxis.value)));
       return true;
     }
     default: return false;

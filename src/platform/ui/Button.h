@@ -20,6 +20,8 @@ class Button : public Selectable, public IPointerClickHandler {
   void OnPointerClick(PointerEventData& event) override;
   // Clicks the button from code (automation): the same checks as a real click.
   bool Click();
+  // The submit key on the focused button clicks it.
+  void OnSubmit() override { Click(); }
 };
 
 }  // namespace Engine

@@ -69,6 +69,10 @@ class IEndDragHandler {
   virtual void OnEndDrag(PointerEventData& event) = 0;
 };
 
+// Keyboard and controller navigation (see EventSystem.h): a move of the focus, and the
+// submit key (Enter, Space, a controller's A) on the selected control.
+enum class MoveDirection { Left, Right, Up, Down };
+
 // Something a button's animation transition can drive (the Animator implements it), so the UI
 // does not depend on the animation module.
 class ITransitionAnimator {

@@ -84,6 +84,7 @@ void EventSystem::OnEnable() {
 
 void EventSystem::OnDisable() {
   CancelAll();
+  SetSelected(nullptr);
   auto& live = Live();
   live.erase(std::remove_if(live.begin(), live.end(),
                             [this](const Ref<EventSystem>& r) { return !r || r.get() == this; }),
@@ -149,6 +150,7 @@ void EventSystem::Update() {
   _pointerPosition = input.touchCount() > 0 ? input.touches().front().position : input.mousePosition();
   _pressedThisFrame = _pressedThisFrame || input.anyPressed();
   _releasedThisFrame = _releasedThisFrame || input.anyReleased();
+  Navigate(input);
 }
 
 void EventSystem::Press(int id, Vector2 position) {

@@ -15,6 +15,23 @@
 //   handler under the release point is the one remembered at the press (and no drag took over).
 // Disabling the event system (or destroying it) cancels every pointer: presses get PointerUp and
 // drags EndDrag, with no click.
+// Keyboard and controller navigation (after the pointers, every frame; EventSystemNavigation.cpp):
+// - The focus is one Selectable (selected()). A control can take it only while it is
+//   reachable: navigable, interactable, and the top-most raycast target at its centre is the
+//   control or an element under it (so the controls under a popup are out of reach).
+// - Moves: the arrow keys, the controller's d-pad and left stick (pushed past half way). A
+//   move goes first to the focused control (Selectable::OnMove may keep it); otherwise the
+//   focus goes to the nearest reachable control in that direction. A held move repeats after
+//   repeatDelay, every repeatInterval (unscaled time). Tab (Shift+Tab back) and the
+//   controller's Back button cycle through the reachable controls in reading order.
+// - Submit: Enter, Space or the controller's A on the focused control (OnSubmit).
+// - With nothing focused (or the focused control out of reach), a move, Tab or submit gives
+//   the focus to the reachable control marked selectFirst, else the first in reading order;
+//   that press does nothing else. A pointer press anywhere but on the focused control ends
+//   the focus (the pointer has taken over).
+// - A focused control that goes out of reach (a popup opens over it, or it closes) hands the
+//   focus on to the default control of what is on top, in the first frame there is one (keys
+//   going down in that frame do nothing more); a pointer press in between cancels that.
 // Queries for the game: RaycastTop, NearestButton, pointer position and state, touch count, the
 // back key this frame. The drag threshold is in whole pixels (default 10; the game sets it from
 // the screen's dots per inch).
@@ -32,13 +49,19 @@ namespace Engine {
 
 class Button;
 class GameObject;
+class Input;
+class Selectable;
 
 class EventSystem : public Component {
  public:
   int dragThreshold = 10;
+  float repeatDelay = 0.4f;
+  float repeatInterval = 0.12f;
   template <class V>
   void VisitFields(V& v) {
     v("dragThreshold", dragThreshold);
+    v("repeatDelay", repeatDelay);
+    v("repeatInterval", repeatInterval);
   }
   ENGINE_SERIALIZED_FIELDS(Component)
 
@@ -67,6 +90,13 @@ class EventSystem : public Component {
   GameObject* pressTarget() const;
   bool backKeyDown() const;
 
+  // Focus.
+  Selectable* selected() const;
+  void SetSelected(Selectable* selectable);
+  static bool IsReachable(const Selectable& selectable);
+  // The reachable controls in reading order (top to bottom, then left to right).
+  static std::vector<Selectable*> Reachable();
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -90,11 +120,21 @@ class EventSystem : public Component {
   void Release(Pointer& p, Vector2 position);
   void Cancel(Pointer& p);
   void CancelAll();
+  void Navigate(Input& input);
+  // The focus for a first navigation press: selectFirst, else the first in reading order.
+  Selectable* DefaultSelection() const;
+  Selectable* Neighbour(const Selectable& from, MoveDirection direction) const;
 
   std::vector<Pointer> _pointers;
   Vector2 _pointerPosition;
   bool _pressedThisFrame = false;
   bool _releasedThisFrame = false;
+  Ref<Selectable> _selected;
+  bool _focusHeld = false;    // a control was given the focus (it may have been destroyed since)
+  bool _regainFocus = false;  // the focus went out of reach; the next default control takes it
+  int _heldMove = -1;         // the direction held (MoveDirection), or -1
+  double _heldFor = 0;
+  double _nextRepeat = 0;
 };
 
 template <class T>

@@ -227,6 +227,18 @@ void ScrollRect::OnDisable() {
   _velocity = {0, 0};
 }
 
+void ScrollRect::ScrollBy(Vector2 delta) {
+  RectTransform* c = contentRect();
+  if (!c || _dragging) return;
+  if (!horizontal) delta.x = 0;
+  if (!vertical) delta.y = 0;
+  Vector2 position = c->anchoredPosition() + delta;
+  position += CalculateOffset(delta);
+  SetContentAnchoredPosition(position);
+  _velocity = {0, 0};
+  _lastFramePosition = c->anchoredPosition();
+}
+
 void ScrollRect::LateUpdate() {
   RectTransform* c = contentRect();
   if (!c) return;

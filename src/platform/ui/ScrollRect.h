@@ -70,6 +70,9 @@ class ScrollRect : public Component,
   Vector2 velocity() const { return _velocity; }
   void SetVelocity(Vector2 v) { _velocity = v; }
   void StopMovement() { _velocity = {0, 0}; }
+  // Moves the content by delta (its parent's units) at once, kept within the bounds (keyboard
+  // and controller scrolling); any inertia stops.
+  void ScrollBy(Vector2 delta);
   bool isDragging() const { return _dragging; }
 
   Vector2 normalizedPosition() const;

@@ -8,7 +8,14 @@
 //   Animation   the element's animator gets the trigger "Normal", "Pressed" or "Disabled";
 //               isAnimationTransition() lets the global touch feedback leave such buttons alone.
 // IsInteractable() = interactable, enabled, active, and no CanvasGroup above forbids it.
+// Focus (keyboard and controller navigation, driven by the EventSystem): a selected control
+// grows to selectedScale (and, with ColorTint, takes selectedColor) until it loses the focus or
+// is pressed. navigable false keeps a control out of the focus order (the stage's pieces);
+// selectFirst marks the control that takes the focus when nothing has it. OnMove may keep a
+// move for the control itself (a slider's value); OnSubmit is the submit key on it.
 #pragma once
+
+#include <vector>
 
 #include "platform/scene/Component.h"
 #include "platform/scene/JsonTypes.h"
@@ -34,6 +41,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 0.95f;
+  Color selectedColor{1, 0.93f, 0.62f, 1};
+  float selectedScale = 1.1f;
+  bool navigable = true;
+  bool selectFirst = false;
 
   template <class V>
   void VisitFields(V& v) {
@@ -43,6 +54,10 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     v("pressedColor", pressedColor);
     v("disabledColor", disabledColor);
     v("pressedScale", pressedScale);
+    v("selectedColor", selectedColor);
+    v("selectedScale", selectedScale);
+    v("navigable", navigable);
+    v("selectFirst", selectFirst);
   }
   ENGINE_SERIALIZED_FIELDS(Component)
 
@@ -55,6 +70,16 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void OnPointerDown(PointerEventData& event) override;
   void OnPointerUp(PointerEventData& event) override;
 
+  // Every enabled selectable, in the order they were enabled.
+  static std::vector<Selectable*> AllEnabled();
+  bool isSelected() const { return _selected; }
+  // The EventSystem's focus.
+  void SetSelected(bool selected);
+  // A navigation move while this control has the focus: true keeps it (no focus change).
+  virtual bool OnMove(MoveDirection direction);
+  // The submit key while this control has the focus.
+  virtual void OnSubmit() {}
+
  protected:
   void OnEnable() override;
   void OnDisable() override;
@@ -63,13 +88,15 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   void ApplyState(bool instant);
 
  private:
-  enum class State { Normal, Pressed, Disabled };
+  enum class State { Normal, Pressed, Disabled, Selected };
   State CurrentState() const;
   State _applied = State::Normal;
   bool _hasApplied = false;
   bool _pressed = false;
+  bool _selected = false;
   Vector3 _scaleBeforePress{1, 1, 1};
   bool _scaled = false;
+  float _scaledBy = 1;
 };
 
 }  // namespace Engine

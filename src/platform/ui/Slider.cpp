@@ -124,4 +124,20 @@ void Slider::OnDrag(PointerEventData& event) {
   MoveTo(event.position);
 }
 
+bool Slider::OnMove(MoveDirection d) {
+  const bool horizontalSlider =
+      direction == SliderDirection::LeftToRight || direction == SliderDirection::RightToLeft;
+  int sign = 0;
+  if (horizontalSlider && (d == MoveDirection::Left || d == MoveDirection::Right))
+    sign = d == MoveDirection::Right ? 1 : -1;
+  if (!horizontalSlider && (d == MoveDirection::Up || d == MoveDirection::Down))
+    sign = d == MoveDirection::Up ? 1 : -1;
+  if (sign == 0) return false;
+  if (direction == SliderDirection::RightToLeft || direction == SliderDirection::TopToBottom) sign = -sign;
+  if (!IsInteractable()) return true;
+  const float step = wholeNumbers ? 1.0f : (maxValue - minValue) / 10;
+  SetValue(value + static_cast<float>(sign) * step);
+  return true;
+}
+
 }  // namespace Engine

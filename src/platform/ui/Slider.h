@@ -57,6 +57,9 @@ class Slider : public Selectable, public IInitializePotentialDragHandler, public
   void OnPointerDown(PointerEventData& event) override;
   void OnInitializePotentialDrag(PointerEventData& event) override;
   void OnDrag(PointerEventData& event) override;
+  // Focused, the moves along the slider change its value by a tenth of its range (one with
+  // wholeNumbers); the others move the focus.
+  bool OnMove(MoveDirection direction) override;
 
  protected:
   void Awake() override;

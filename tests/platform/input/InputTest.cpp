@@ -1,5 +1,5 @@
-// Per-frame input state from queued events, the scripted source's timelines, and the SDL
-// translation.
+// Per-frame input state from queued events (fingers, buttons, keys, axes), the scripted
+// source's timelines, and the SDL translation (mouse, fingers, keyboard, game controllers).
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -208,13 +208,168 @@ TEST(SdlInput, TranslatesMouseFingersWheelAndBackKeys) {
   EXPECT_FALSE(sdl.Translate(key, input, 800, 600)) << "key repeats are not new presses";
   SDL_Event other{};
   other.type = SDL_KEYDOWN;
-  other.key.keysym.sym = SDLK_a;
+  other.key.keysym.sym = SDLK_F5;  // a key the game does not read
   EXPECT_FALSE(sdl.Translate(other, input, 800, 600));
 
   input.BeginFrame(kFrame);
   EXPECT_EQ(input.GetTouch(0)->phase, TouchPhase::Ended);
   EXPECT_EQ(input.mouseWheel(), -1) << "a flipped wheel is turned back";
   EXPECT_TRUE(input.backKeyDown());
+}
+
+TEST(Input, KeysAreDownHeldAndUpFrameByFrameAndChangeOnceAFrame) {
+  Input input;
+  input.Push(InputEvent::KeyEvent(Type::KeyDown, Key::Enter));
+  input.Push(InputEvent::KeyEvent(Type::KeyUp, Key::Enter));  // released within the same frame
+  input.Push(InputEvent::KeyEvent(Type::KeyDown, Key::Left));
+  input.BeginFrame(kFrame);
+  EXPECT_TRUE(input.GetKeyDown(Key::Enter));
+  EXPECT_TRUE(input.GetKey(Key::Enter));
+  EXPECT_TRUE(input.GetKeyDown(Key::Left)) << "another key is not held back by the first";
+  EXPECT_TRUE(input.anyKeyDown());
+  input.BeginFrame(kFrame);
+  EXPECT_FALSE(input.GetKeyDown(Key::Enter));
+  EXPECT_TRUE(input.GetKeyUp(Key::Enter)) << "the release is seen in the next frame";
+  EXPECT_FALSE(input.GetKey(Key::Enter));
+  EXPECT_TRUE(input.GetKey(Key::Left));
+  EXPECT_FALSE(input.anyKeyDown());
+  // A second down of a held key (a repeat) is no new press; a stray up changes nothing.
+  input.Push(InputEvent::KeyEvent(Type::KeyDown, Key::Left));
+  input.Push(InputEvent::KeyEvent(Type::KeyUp, Key::Tab));
+  input.BeginFrame(kFrame);
+  EXPECT_FALSE(input.GetKeyDown(Key::Left));
+  EXPECT_FALSE(input.GetKeyUp(Key::Tab));
+  // Axes keep their last position, within -1 … 1; Reset forgets keys and axes.
+  input.Push(InputEvent::AxisEvent(Axis::LeftX, 3));
+  input.BeginFrame(kFrame);
+  input.BeginFrame(kFrame);
+  EXPECT_EQ(input.GetAxis(Axis::LeftX), 1);
+  input.Reset();
+  EXPECT_FALSE(input.GetKey(Key::Left));
+  EXPECT_EQ(input.GetAxis(Axis::LeftX), 0);
+}
+
+TEST(Input, KeyAndAxisNamesGoBothWays) {
+  for (int i = 0; i < static_cast<int>(Key::Count); ++i) {
+    Key back;
+    ASSERT_TRUE(KeyFromName(KeyName(static_cast<Key>(i)), &back)) << KeyName(static_cast<Key>(i));
+    EXPECT_EQ(back, static_cast<Key>(i));
+  }
+  for (int i = 0; i < static_cast<int>(Axis::Count); ++i) {
+    Axis back;
+    ASSERT_TRUE(AxisFromName(AxisName(static_cast<Axis>(i)), &back));
+    EXPECT_EQ(back, static_cast<Axis>(i));
+  }
+  Key k;
+  EXPECT_FALSE(KeyFromName("Enter", &k)) << "names are lower case, as scripts write them";
+  EXPECT_FALSE(KeyFromName("", &k));
+}
+
+TEST_F(Scripted, PressHoldAndStickFollowTheirTimelines) {
+  script.Press(Key::H);
+  Frame();
+  EXPECT_TRUE(input.GetKeyDown(Key::H));
+  Frame();
+  EXPECT_TRUE(input.GetKeyUp(Key::H));
+  // Held for 0.1 s: down in the first frame, up in the first frame 0.1 s later (6 frames held).
+  script.Hold(Key::Right, 0.1);
+  int held = 0;
+  for (int i = 0; i < 12; ++i) {
+    Frame();
+    if (input.GetKey(Key::Right)) ++held;
+  }
+  EXPECT_EQ(held, 6);
+  script.Stick(Axis::RightY, -0.5f, 0.05);
+  Frame();
+  EXPECT_EQ(input.GetAxis(Axis::RightY), -0.5f);
+  for (int i = 0; i < 3; ++i) Frame();
+  EXPECT_EQ(input.GetAxis(Axis::RightY), 0);
+}
+
+TEST(SdlInput, TranslatesKeysAndControllers) {
+  Input input;
+  SdlInputTranslator sdl;
+  struct KeyCase {
+    SDL_Keycode sym;
+    Key key;
+  };
+  const KeyCase keys[] = {{SDLK_UP, Key::Up},
+                          {SDLK_RETURN, Key::Enter},
+                          {SDLK_KP_ENTER, Key::Enter},
+                          {SDLK_SPACE, Key::Space},
+                          {SDLK_TAB, Key::Tab},
+                          {SDLK_RSHIFT, Key::Shift},
+                          {SDLK_EQUALS, Key::Plus},
+                          {SDLK_KP_MINUS, Key::Minus},
+                          {SDLK_h, Key::H},
+                          {SDLK_p, Key::P},
+                          {SDLK_d, Key::D}};
+  for (const KeyCase& c : keys) {
+    SCOPED_TRACE(SDL_GetKeyName(c.sym));
+    SDL_Event e{};
+    e.type = SDL_KEYDOWN;
+    e.key.keysym.sym = c.sym;
+    ASSERT_TRUE(sdl.Translate(e, input, 800, 600));
+    input.BeginFrame(kFrame);
+    EXPECT_TRUE(input.GetKeyDown(c.key));
+    e.type = SDL_KEYUP;
+    ASSERT_TRUE(sdl.Translate(e, input, 800, 600));
+    input.BeginFrame(kFrame);
+    EXPECT_TRUE(input.GetKeyUp(c.key));
+  }
+  // Escape is the back key only, on its press.
+  SDL_Event escape{};
+  escape.type = SDL_KEYUP;
+  escape.key.keysym.sym = SDLK_ESCAPE;
+  EXPECT_FALSE(sdl.Translate(escape, input, 800, 600));
+
+  // Controller buttons are keys; B is the back key as well.
+  struct PadCase {
+    Uint8 button;
+    Key key;
+    bool back;
+  };
+  const PadCase pads[] = {{SDL_CONTROLLER_BUTTON_A, Key::PadA, false},
+                          {SDL_CONTROLLER_BUTTON_B, Key::PadB, true},
+                          {SDL_CONTROLLER_BUTTON_START, Key::PadStart, false},
+                          {SDL_CONTROLLER_BUTTON_RIGHTSHOULDER, Key::PadRightShoulder, false},
+                          {SDL_CONTROLLER_BUTTON_DPAD_LEFT, Key::PadLeft, false}};
+  for (const PadCase& c : pads) {
+    SCOPED_TRACE(KeyName(c.key));
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERBUTTONDOWN;
+    e.cbutton.button = c.button;
+    ASSERT_TRUE(sdl.Translate(e, input, 800, 600));
+    input.BeginFrame(kFrame);
+    EXPECT_TRUE(input.GetKeyDown(c.key));
+    EXPECT_EQ(input.backKeyDown(), c.back);
+    e.type = SDL_CONTROLLERBUTTONUP;
+    ASSERT_TRUE(sdl.Translate(e, input, 800, 600));
+    input.BeginFrame(kFrame);
+    EXPECT_FALSE(input.GetKey(c.key));
+  }
+
+  // Sticks: a dead zone in the middle, the rest rescaled; y runs down as SDL reports it.
+  struct AxisCase {
+    Sint16 raw;
+    float value;
+  };
+  const AxisCase axes[] = {{0, 0}, {6000, 0}, {-6000, 0}, {32767, 1}, {-32768, -1}, {19660, 0.5f}};
+  for (const AxisCase& c : axes) {
+    SCOPED_TRACE(c.raw);
+    SDL_Event e{};
+    e.type = SDL_CONTROLLERAXISMOTION;
+    e.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
+    e.caxis.value = c.raw;
+    ASSERT_TRUE(sdl.Translate(e, input, 800, 600));
+    input.BeginFrame(kFrame);
+    EXPECT_NEAR(input.GetAxis(Axis::LeftY), c.value, 1e-3);
+  }
+  // The removal of a controller SDL never reported to us is ignored.
+  SDL_Event removed{};
+  removed.type = SDL_CONTROLLERDEVICEREMOVED;
+  removed.cdevice.which = 12345;
+  EXPECT_FALSE(sdl.Translate(removed, input, 800, 600));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
-// Raycast order and blocking, click rules, drag threshold and drag routing.
+// Raycast order and blocking, click rules, drag threshold and drag routing, and the keyboard
+// and controller focus (moves, cycling, submit, reach, repeats).
 #include <gtest/gtest.h>
 
 #include "UiFixture.h"
@@ -8,6 +9,9 @@
 #include "platform/ui/ScrollRect.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/UiLayers.h"
+
+#include <string>
+#include <vector>
 
 namespace Engine::UiTest {
 namespace {
@@ -235,6 +239,166 @@ TEST_F(UiFixture, SliderFollowsPressAndDrag) {
   slider->SetValueWithoutNotify(0.25f);
   EXPECT_FLOAT_EQ(values.back(), 1.0f);
   EXPECT_FLOAT_EQ(handle->rectTransform().anchorMax().x, 0.25f);
+}
+
+// Three buttons in a row and one below the middle, and a slider below that:
+//      left   middle   right
+//             below
+//             slider
+struct FocusFixture : UiFixture {
+  Button* left = Make("left", -300, 100);
+  Button* middle = Make("middle", 0, 100);
+  Button* right = Make("right", 300, 100);
+  Button* below = Make("below", 40, -50);
+  Slider* slider = nullptr;
+  std::vector<std::string> clicks;
+  FocusFixture() {
+    slider = Box("slider", 0, -200, 300, 30)->AddComponent<Slider>();
+    slider->SetValue(0.5f);
+    Frame();
+  }
+  Button* Make(const char* name, float x, float y) {
+    Button* b = Box(name, x, y, 120, 60)->AddComponent<Button>();
+    b->onClick.AddListener([this, name] { clicks.emplace_back(name); });
+    return b;
+  }
+  void Press(Key k) {
+    app->GetInput().Push(InputEvent::KeyEvent(InputEvent::Type::KeyDown, k));
+    Frame();
+    app->GetInput().Push(InputEvent::KeyEvent(InputEvent::Type::KeyUp, k));
+    Frame();
+  }
+  std::string Focus() const {
+    const Selectable* s = eventSystem->selected();
+    return s ? s->gameObject()->name() : "none";
+  }
+};
+
+TEST_F(FocusFixture, MovesGoToTheNearestControlInTheirDirection) {
+  Press(Key::Right);  // the first press only gives the focus
+  EXPECT_EQ(Focus(), "left");
+  EXPECT_TRUE(left->isSelected());
+  struct Step {
+    Key key;
+    const char* focus;
+  };
+  const Step steps[] = {
+      {Key::Right, "middle"}, {Key::PadRight, "right"}, {Key::Right, "right"},  // nothing further
+      {Key::Down, "below"},   {Key::Down, "slider"},    {Key::Up, "below"},
+      {Key::PadUp, "middle"}, {Key::Left, "left"}};
+  for (const Step& step : steps) {
+    SCOPED_TRACE(KeyName(step.key));
+    Press(step.key);
+    EXPECT_EQ(Focus(), step.focus);
+  }
+  EXPECT_FALSE(middle->isSelected());
+  EXPECT_TRUE(clicks.empty()) << "moving clicks nothing";
+  // The stick pushed past half way moves as the d-pad does.
+  app->GetInput().Push(InputEvent::AxisEvent(Axis::LeftX, 0.8f));
+  Frame();
+  EXPECT_EQ(Focus(), "middle");
+  app->GetInput().Push(InputEvent::AxisEvent(Axis::LeftX, 0));
+  Frame();
+}
+
+TEST_F(FocusFixture, TabCyclesInReadingOrderAndSubmitClicksTheFocus) {
+  below->selectFirst = true;
+  Press(Key::Tab);
+  EXPECT_EQ(Focus(), "below") << "the control marked first takes the focus";
+  const char* order[] = {"slider", "left", "middle", "right", "below"};
+  for (const char* name : order) {
+    Press(Key::Tab);
+    EXPECT_EQ(Focus(), name);
+  }
+  app->GetInput().Push(InputEvent::KeyEvent(InputEvent::Type::KeyDown, Key::Shift));
+  Press(Key::Tab);
+  EXPECT_EQ(Focus(), "right") << "Shift+Tab goes back";
+  app->GetInput().Push(InputEvent::KeyEvent(InputEvent::Type::KeyUp, Key::Shift));
+  Press(Key::PadBack);
+  EXPECT_EQ(Focus(), "below");
+  for (Key submit : {Key::Enter, Key::Space, Key::PadA}) Press(submit);
+  EXPECT_EQ(clicks, (std::vector<std::string>{"below", "below", "below"}));
+  // A focused control that cannot be used is not clicked, and hands the focus on.
+  below->SetInteractable(false);
+  Press(Key::Enter);
+  EXPECT_EQ(clicks.size(), 3u) << "the press in the frame the focus moved on clicks nothing";
+  EXPECT_EQ(Focus(), "left");
+}
+
+TEST_F(FocusFixture, TheFocusedSliderKeepsItsMovesAndShowsTheFocus) {
+  const Vector3 scale = slider->rectTransform().localScale();
+  eventSystem->SetSelected(slider);
+  EXPECT_GT(slider->rectTransform().localScale().x, scale.x) << "the focus shows";
+  Press(Key::Right);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 0.6f);
+  Press(Key::Left);
+  Press(Key::Left);
+  EXPECT_FLOAT_EQ(slider->GetValue(), 0.4f);
+  EXPECT_EQ(Focus(), "slider");
+  Press(Key::Up);
+  EXPECT_EQ(Focus(), "below");
+  EXPECT_EQ(slider->rectTransform().localScale(), scale) << "and goes with it";
+}
+
+TEST_F(FocusFixture, ControlsUnderAnOverlayAreOutOfReachAndAPressElsewhereEndsTheFocus) {
+  eventSystem->SetSelected(middle);
+  // An overlay (a popup's background) over the top row: the focus leaves what it covers for
+  // the first control in reach.
+  GameObject* overlay = Box("overlay", 0, 100, 1280, 160);
+  Frame();
+  EXPECT_EQ(Focus(), "below");
+  Press(Key::Up);
+  EXPECT_EQ(Focus(), "below") << "nothing reachable above";
+  // A popup with its own default control takes the focus as it opens, and hands it back to
+  // the default of what is under it when it goes.
+  GameObject* popup = Box("popup", 0, 0, 1280, 720);
+  Button* ok = Make("ok", 0, 0);
+  ok->gameObject()->SetParent(popup);
+  ok->selectFirst = true;
+  Frame();
+  EXPECT_EQ(Focus(), "ok");
+  EXPECT_FALSE(below->isSelected());
+  GameObject::Destroy(popup);
+  Frame();
+  EXPECT_EQ(Focus(), "below");
+  Press(Key::Down);
+  EXPECT_EQ(Focus(), "slider");
+  GameObject::Destroy(overlay);
+  Frame();
+  eventSystem->SetSelected(below);
+  // A tap that is not on the focused control ends the focus; one on it keeps it.
+  Tap(Screen(40, -50));
+  EXPECT_EQ(Focus(), "below");
+  Tap(Screen(0, 300));
+  EXPECT_EQ(Focus(), "none");
+  // Controls that are not navigable are passed over.
+  left->navigable = middle->navigable = right->navigable = false;
+  Press(Key::Tab);
+  Press(Key::Tab);
+  Press(Key::Tab);
+  EXPECT_EQ(Focus(), "below");
+}
+
+TEST_F(FocusFixture, AHeldMoveRepeatsAfterTheDelayAtTheInterval) {
+  // A row of six above the others.
+  Button* first = Make("more", -450, 250);
+  for (int i = 1; i < 6; ++i) Make("more", -450 + 150.0f * static_cast<float>(i), 250);
+  eventSystem->SetSelected(first);
+  Frame();
+  std::vector<long long> changes;
+  const Selectable* last = eventSystem->selected();
+  app->GetInput().Push(InputEvent::KeyEvent(InputEvent::Type::KeyDown, Key::Right));
+  const long long pressed = app->GetTime().frameCount() + 1;
+  for (int i = 0; i < 90; ++i) {
+    Frame();
+    if (eventSystem->selected() != last) {
+      changes.push_back(app->GetTime().frameCount() - pressed);
+      last = eventSystem->selected();
+    }
+  }
+  // The press at once; then at 0.4 s and every 0.12 s after (0.52, 0.64, 0.76 s), each in the
+  // first frame that reaches its time, until the row ends.
+  EXPECT_EQ(changes, (std::vector<long long>{0, 24, 32, 39, 46}));
 }
 
 }  // namespace
