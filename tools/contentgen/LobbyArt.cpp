@@ -7,6 +7,7 @@
 #include "contentgen/Files.h"
 #include "contentgen/Painting.h"
 #include "contentgen/Sheet.h"
+#include "data/WLStringIds.h"
 
 namespace Contentgen {
 namespace {
@@ -196,9 +197,24 @@ Value LobbyItemPrefab(const EpisodePlan& ep, bool tiny) {
       "_skeleton", Stretch(), Value::array({FrameAnimator(frames)}),
       Value::array({Element("AnimationRoot", Stretch(), Value::array(), std::move(frameList))}), false);
   Value illustrationChildren = Value::array({still, animated});
-  if (ep.comingSoon)
+  if (ep.comingSoon) {
     illustrationChildren.push_back(Element("_goSoon", Placed({0.5, 0.5}, {0.5, 0.5}, {0, 20}, {150, 150}),
                                            Value::array({Picture("lobby_soon")})));
+    // The level panel is hidden on this card, so the card itself says what the hourglass means.
+    Value words{{"type", "WLText"},
+                {"stringTableId", WenloSoft::WLStringIds::COMING_SOON},
+                {"fontSize", 28},
+                {"alignment", "MiddleCenter"},
+                {"resizeTextForBestFit", true},
+                {"resizeTextMinSize", 16},
+                {"resizeTextMaxSize", 28},
+                {"color", Arr({0.35, 0.22, 0.12, 1})},
+                {"raycastTarget", false}};
+    Value plate{{"type", "Image"}, {"color", Arr({1, 0.98, 0.92, 0.85})}, {"raycastTarget", false}};
+    illustrationChildren.push_back(
+        Element("_txtSoon", Placed({0.5, 0}, {0.5, 0}, {0, 34}, {236, 88}), Value::array({std::move(plate)}),
+                Value::array({Element("text", Stretch(), Value::array({std::move(words)}))})));
+  }
   Value illustration = Element("_cgIllust", Stretch(), Value::array({Value{{"type", "CanvasGroup"}}}),
                                std::move(illustrationChildren));
 

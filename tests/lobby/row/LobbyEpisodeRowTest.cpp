@@ -4,11 +4,13 @@
 // does (focus only, lock feedback, the intro popup, the stage).
 #include <gtest/gtest.h>
 
+#include "frame/SceneElements.h"
 #include "lobby/row/LobbyFixture.h"
 #include "platform/anim/Animator.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Text.h"
 
 namespace WenloSoft {
 namespace {
@@ -22,14 +24,14 @@ TEST_F(LobbyRow, ItemsShowTheirEpisodeOpenLockedOrComingSoon) {
     const char* what;
     int highestLevel;
     int focus;
-    bool lock, balloon, panel;
+    bool lock, balloon, panel, soonWords;
   };
   const Case cases[] = {
-      {"open", 17, 3, false, true, true},
-      {"the episode just behind the player", 17, 2, false, true, true},
-      {"locked", 17, 4, true, false, true},
-      {"coming soon", 17, 32, false, false, false},
-      {"coming soon with every episode played", 249, 32, false, false, false},
+      {"open", 17, 3, false, true, true, false},
+      {"the episode just behind the player", 17, 2, false, true, true, false},
+      {"locked", 17, 4, true, false, true, false},
+      {"coming soon", 17, 32, false, false, false, true},
+      {"coming soon with every episode played", 249, 32, false, false, false, true},
   };
   SetRecord(17);
   OpenLobby();
@@ -43,6 +45,14 @@ TEST_F(LobbyRow, ItemsShowTheirEpisodeOpenLockedOrComingSoon) {
     EXPECT_EQ(Shows(item._goOpen), c.balloon);
     EXPECT_EQ(Shows(Panel().gameObject()), c.panel);
     EXPECT_EQ(item.isOpen(), c.balloon);
+    // Without the level panel the coming-soon card says in words what it is.
+    Engine::GameObject* soon = FindElement(*item.gameObject(), "_txtSoon");
+    EXPECT_EQ(Shows(soon), c.soonWords);
+    if (c.soonWords && soon) {
+      auto* words = FindComponent<Engine::Text>(*soon, "text");
+      ASSERT_NE(words, nullptr);
+      EXPECT_EQ(words->text, "A new story is coming soon");
+    }
   }
 }
 

@@ -50,6 +50,7 @@ inline TableTexts LobbyTables() {
   texts["stringtable"] = R"({"liststringtableRow":[
     {"id":101,"kor":"숲","en":"The Forest","jp":"森","zh_hans":"森林","zh_hant":"森林","vi":"rừng","pt":"floresta","idn":"hutan","es":"bosque","ru":"лес","tr":"orman"},
     {"id":102,"kor":"나무들","en":"The trees whisper.","jp":"木","zh_hans":"树","zh_hant":"樹","vi":"cây","pt":"árvores","idn":"pohon","es":"árboles","ru":"деревья","tr":"ağaçlar"},
+    {"id":90012,"kor":"새로운 이야기가 곧 찾아와요","en":"A new story is coming soon","jp":"新しい物語がまもなく登場","zh_hans":"新的故事即将到来","zh_hant":"新的故事即將到來","vi":"Câu chuyện mới sắp ra mắt","pt":"Uma nova história chega em breve","idn":"Kisah baru segera hadir","es":"Muy pronto, una nueva historia","ru":"Новая история уже скоро","tr":"Yeni bir hikâye çok yakında"},
     {"id":12008,"kor":"에피소드 {0}","en":"Episode {0}","jp":"エピソード{0}","zh_hans":"第{0}集","zh_hant":"第{0}集","vi":"Tập {0}","pt":"Episódio {0}","idn":"Episode {0}","es":"Episodio {0}","ru":"Эпизод {0}","tr":"Bölüm {0}"}]})";
   return texts;
 }
