@@ -183,7 +183,7 @@ void ScriptRunner::RegisterStandardCommands() {
                 "expect-pref KEY VALUE: the settings store holds VALUE under KEY",
                 [this](const ScriptLine& l) { return ExpectPref(l); });
   _commands.Add("set-pref", {K::Word, K::Word, K::Rest},
-                "set-pref KEY int|float|string VALUE: write and commit a settings value",
+                "set-pref KEY int|float|string VALUE: write and commit a settings value (string \"\": the empty text)",
                 [this](const ScriptLine& l) { return SetPref(l); });
   _commands.Add("dump", {K::Rest}, "dump FILE: write the scene tree as JSON to FILE",
                 [this](const ScriptLine& l) { return Dump(l); });
@@ -279,7 +279,8 @@ StepResult ScriptRunner::SetPref(const ScriptLine& l) {
     if (!end || *end != '\0') return Fail("'" + value + "' is not a number");
     store.SetFloat(key, v);
   } else if (type == "string") {
-    store.SetString(key, value);
+    // A line cannot end in an empty value: "" stands for the empty text.
+    store.SetString(key, value == "\"\"" ? std::string() : value);
   } else {
     return Fail("set-pref takes int, float or string, not '" + type + "'");
   }

@@ -8,8 +8,12 @@
 #include "menus/MoreGallery.h"
 #include "menus/MoreMemory.h"
 #include "menus/MoreMusic.h"
+#include "menus/MoreSetting.h"
 #include "menus/MoreUI.h"
 #include "menus/MoreWallpaper.h"
+#include "menus/SettingScrollLists.h"
+#include "menus/SettingsContents.h"
+#include "menus/SettingsReset.h"
 #include "menus/WallpaperDetailView.h"
 #include "platform/scene/ComponentRegistry.h"
 
@@ -35,6 +39,16 @@ void RegisterMenuComponents() {
     r.Register<MemoryScrollView>("MemoryScrollView");
     r.Register<MemoryScrollItem>("MemoryScrollItem");
     r.Register<MemoryInfo>("MemoryInfo");
+    r.Register<MoreSetting>("MoreSetting");
+    r.Register<SettingsLanguage>("SettingsLanguage");
+    r.Register<SettingsAudio>("SettingsAudio");
+    r.Register<SettingsBGM>("SettingsBGM");
+    r.Register<SettingsAchievements>("SettingsAchievements");
+    r.Register<SettingsReset>("SettingsReset");
+    r.Register<SettingLanguageScrollView>("SettingLanguageScrollView");
+    r.Register<SettingLanguageScrollItem>("SettingLanguageScrollItem");
+    r.Register<SettingBGMScrollView>("SettingBGMScrollView");
+    r.Register<SettingBGMScrollItem>("SettingBGMScrollItem");
     return true;
   }();
   (void)done;

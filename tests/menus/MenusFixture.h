@@ -152,7 +152,7 @@ struct MenusFixture : PopupFixture {
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
     source->Add("PopupSingleton", ReadSource("content/Resource/popup/PopupSingleton.prefab"));
     for (const char* name : {"02_Lobby", "MoreUI", "MoreStory", "MoreGallery", "MoreWallpaper", "MoreMusic",
-                             "MoreMemory", "MemoryDetailView"})
+                             "MoreMemory", "MemoryDetailView", "MoreSetting"})
       source->Add(name, ReadSource(std::string("content/Resource/lobbyscene/") + name + ".prefab"));
     Engine::Scenes().SetPrefabSource(source);
     app->GetInput().AddSource(&input);
