@@ -9,8 +9,6 @@
 #include "frame/WLDebug.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
-#include "frame/sound/WLSound.h"
-#include "frame/sound/WLSoundPlayerBase.h"
 #include "menus/SettingScrollLists.h"
 #include "menus/SettingsContents.h"
 #include "menus/SettingsReset.h"
@@ -23,7 +21,7 @@ namespace WenloSoft {
 
 namespace {
 void PlaySelect() {
-  WLSound::Instance()->effect().Play("menu_select");
+  PopupTexts::PlayEffect("menu_select");
 }
 
 void Wire(Engine::Button* button, const char* name, std::function<void()> action) {

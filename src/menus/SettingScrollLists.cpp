@@ -118,7 +118,7 @@ void SettingLanguageScrollItem::ReloadSelect() {
 }
 
 void SettingLanguageScrollItem::OnClickLang() {
-  WLSound::Instance()->effect().Play("menu_select");
+  PopupTexts::PlayEffect("menu_select");
   MyInfo::Instance().localization().SetLanguage(static_cast<E_LanguageIndex>(index));
   if (const auto& refresh = LobbyMenus::Instance().refreshLanguage) return refresh();
   // Outside the lobby there is no lobby to refresh: the settings' own lists still follow.
@@ -153,7 +153,7 @@ void SettingBGMScrollItem::ReloadSelect() {
 }
 
 void SettingBGMScrollItem::OnClickBGM() {
-  WLSound::Instance()->effect().Play("menu_select");
+  PopupTexts::PlayEffect("menu_select");
   OptionProperties& option = MyInfo::Instance().option();
   option.selectedBGMIndex = index;
   const int32_t count = MusicCount();

@@ -16,9 +16,19 @@ void SettingsLanguage::WenloAwake() {
   if (!scrollView) WLDebug::LogError("SettingsLanguage: the page has no list scrollView");
 }
 
+void SettingsLanguage::Show() {
+  SettingsContentsBase::Show();
+  if (scrollView) scrollView->ReloadSelect();
+}
+
 void SettingsBGM::WenloAwake() {
   scrollView = FindComponent<SettingBGMScrollView>(*gameObject(), "scrollView");
   if (!scrollView) WLDebug::LogError("SettingsBGM: the page has no list scrollView");
+}
+
+void SettingsBGM::Show() {
+  SettingsContentsBase::Show();
+  if (scrollView) scrollView->ReloadSelect();
 }
 
 void SettingsAudio::WenloAwake() {

@@ -2,7 +2,7 @@
 // and the cloud page:
 // - SettingsContentsBase: the base of every page; a page is shown and hidden as a whole.
 // - SettingsLanguage and SettingsBGM: the pages of the two lists, each its element "scrollView"
-//   (SettingScrollLists.h).
+//   (SettingScrollLists.h); showing the page redraws its marks.
 // - SettingsAudio: the music and effect sliders ("sliderEffect", "sliderBGM") and the warning
 //   "goWarning", shown while the music volume is 0. Opening the page sets both sliders to the
 //   stored volumes and the options are saved on every change of a slider, the opening's too.
@@ -29,12 +29,14 @@ class SettingsLanguage : public SettingsContentsBase {
  public:
   SettingLanguageScrollView* scrollView = nullptr;
   void WenloAwake() override;
+  void Show() override;
 };
 
 class SettingsBGM : public SettingsContentsBase {
  public:
   SettingBGMScrollView* scrollView = nullptr;
   void WenloAwake() override;
+  void Show() override;
 };
 
 class SettingsAudio : public SettingsContentsBase {

@@ -13,8 +13,6 @@
 #include "frame/popups/PopupSave.h"
 #include "frame/popups/PopupSingleton.h"
 #include "frame/popups/PopupTexts.h"
-#include "frame/sound/WLSound.h"
-#include "frame/sound/WLSoundPlayerBase.h"
 #include "frame/ui/WLText.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/Ref.h"
@@ -106,7 +104,7 @@ void SettingsReset::UpdateUserInfo() {
 }
 
 void SettingsReset::OnClickSave() {
-  WLSound::Instance()->effect().Play("menu_select");
+  PopupTexts::PlayEffect("menu_select");
   Engine::Ref<SettingsReset> self = this;
   ConfirmThen(WLStringIds::SAVE_DATA_UPLOAD, [self] {
     if (self) self->Save();
@@ -136,7 +134,7 @@ void SettingsReset::Save() {
 }
 
 void SettingsReset::OnClickLoad() {
-  WLSound::Instance()->effect().Play("menu_select");
+  PopupTexts::PlayEffect("menu_select");
   Engine::Ref<SettingsReset> self = this;
   ConfirmThen(WLStringIds::LOAD_DATA_FROM_SERVER, [self] {
     if (self) self->Load();

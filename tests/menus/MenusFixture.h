@@ -5,6 +5,7 @@
 // thumbnails empty), the manual clock, an in-memory settings store and recorded analytics.
 //
 // Tables (once per test binary): episode 1 = levels 1-5, episode 2 = the coming-soon level 6;
+// one music row (title 101, "one" / "하나"); the game's own texts of the settings menu;
 // stages 1-5 with picture sets 1-5 whose first pictures are 901-905. Stories: set 1 title 201
 // "Title" + text 202 "one\ntwo\nthree"; set 2 no title (-999) + text 203 "solo"; set 3 title 201 +
 // text 204 "a\n\nb" (an empty middle page); sets 4 and 5 as set 1.
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "app/GameComponents.h"
@@ -44,6 +46,26 @@ inline std::string MenuImageSet(int id, int image, int title, int text) {
          "}";
 }
 
+// The game's own rows of these ids (content/tables/stringtable.json), comma-separated: the settings
+// menu's labels, language names and messages.
+inline constexpr int kSettingsStringIds[] = {
+    12005, 12009, 12010, 12011, 12012, 12013, 12014, 12015, 12016, 12017, 12018, 12080, 12081,
+    17006, 17007, 17008, 17009, 17500, 17501, 17502, 17503, 17504, 17505, 17506, 17507, 90001,
+    90002, 90005, 90007, 90009, 90025, 90026, 90027, 90028, 90042, 90044, 90071};
+template <size_t N>
+inline std::string GameStringRows(const int (&ids)[N]) {
+  std::istringstream table(ReadSource("content/tables/stringtable.json"));
+  std::string line, rows;
+  while (std::getline(table, line)) {
+    for (int id : ids) {
+      if (line.rfind("{\"id\":" + std::to_string(id) + ",", 0) != 0) continue;
+      if (!line.empty() && line.back() == ',') line.pop_back();
+      rows += (rows.empty() ? "" : ",") + line;
+    }
+  }
+  return rows;
+}
+
 inline TableTexts MenuTables() {
   TableTexts t = SmallTables();
   t["episode"] =
@@ -58,8 +80,10 @@ inline TableTexts MenuTables() {
     stages += (id > 1 ? "," : "") + std::string("{\"id\":") + std::to_string(id) +
               ",\"imgset_id\":" + std::to_string(id) + ",\"diff_count_1\":\"3_300\"}";
   t["stageH"] = stages + "]}";
-  t["stringtable"] = R"({"liststringtableRow":[{"id":201,"en":"Title"},{"id":202,"en":"one\ntwo\nthree"},)"
-                     R"({"id":203,"en":"solo"},{"id":204,"en":"a\n\nb"}]})";
+  t["stringtable"] =
+      R"({"liststringtableRow":[{"id":201,"en":"Title"},{"id":202,"en":"one\ntwo\nthree"},)"
+      R"({"id":203,"en":"solo"},{"id":204,"en":"a\n\nb"},{"id":101,"kor":"하나","en":"one"},)" +
+      GameStringRows(kSettingsStringIds) + "]}";
   return t;
 }
 
