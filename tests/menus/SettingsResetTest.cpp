@@ -156,6 +156,8 @@ TEST_F(SettingsCloud, AnEmptyOrUnreadableSlotOrAFailingStepLeavesEverythingAsItW
     if (!c.slot.empty()) PutInSlot(c.slot);
     MyInfo::Instance().account().SaveData();
     const std::string device = UserDataText::ConvertJsonFromUserAccount();
+    AccountProperties storedBefore;
+    storedBefore.LoadData();
     // A failing read fails the opening; any other step fails at the button.
     if (c.failing == C::ReadSavedGame) testService->FailNext(*c.failing, static_cast<int>(c.status));
     OpenCloudPage();
@@ -174,7 +176,8 @@ TEST_F(SettingsCloud, AnEmptyOrUnreadableSlotOrAFailingStepLeavesEverythingAsItW
     EXPECT_EQ(UserDataText::ConvertJsonFromUserAccount(), device) << "the device's record";
     AccountProperties stored;
     stored.LoadData();
-    EXPECT_EQ(UserDataText::ConvertJsonFromUserAccount(stored), device) << "the stored record";
+    EXPECT_EQ(UserDataText::ConvertJsonFromUserAccount(stored), UserDataText::ConvertJsonFromUserAccount(storedBefore))
+        << "the stored record";
     EXPECT_EQ(Slot(), c.slot) << "the cloud slot";
     if (auto* ok = dynamic_cast<PopupOk*>(Stack().currentPopup())) ok->Hide();
     Frames(30);
