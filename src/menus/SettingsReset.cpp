@@ -38,16 +38,6 @@ void HideLoadingThenShow(const std::string& message) {
   Loading::ShowLoading(false, [message](bool) { ShowOk(message); });
 }
 
-void ConfirmThen(int32_t messageId, std::function<void()> confirmed) {
-  PopupSingleton* popups = PopupSingleton::InstanceIfAny();
-  if (!popups) {
-    WLDebug::LogError("SettingsReset: no popup stack for the confirmation");
-    return;
-  }
-  popups->Show<PopupSave>({}, [messageId, confirmed = std::move(confirmed)](PopupSave* popup) {
-    popup->Set(confirmed, {})->SetMessage(PopupTexts::LocalString(messageId));
-  });
-}
 }  // namespace
 
 void SettingsReset::WenloAwake() {
@@ -104,11 +94,7 @@ void SettingsReset::UpdateUserInfo() {
 }
 
 void SettingsReset::OnClickSave() {
-  PopupTexts::PlayEffect("menu_select");
-  Engine::Ref<SettingsReset> self = this;
-  ConfirmThen(WLStringIds::SAVE_DATA_UPLOAD, [self] {
-    if (self) self->Save();
-  });
+  ConfirmThen(WLStringIds::SAVE_DATA_UPLOAD, &SettingsReset::Save);
 }
 
 void SettingsReset::Save() {
@@ -134,10 +120,25 @@ void SettingsReset::Save() {
 }
 
 void SettingsReset::OnClickLoad() {
+  ConfirmThen(WLStringIds::LOAD_DATA_FROM_SERVER, &SettingsReset::Load);
+}
+
+void SettingsReset::ConfirmThen(int32_t messageId, void (SettingsReset::*confirmed)()) {
   PopupTexts::PlayEffect("menu_select");
+  PopupSingleton* popups = PopupSingleton::InstanceIfAny();
+  if (!popups) {
+    WLDebug::LogError("SettingsReset: no popup stack for the confirmation");
+    return;
+  }
   Engine::Ref<SettingsReset> self = this;
-  ConfirmThen(WLStringIds::LOAD_DATA_FROM_SERVER, [self] {
-    if (self) self->Load();
+  popups->Show<PopupSave>({}, [messageId, self, confirmed](PopupSave* popup) {
+    popup
+        ->Set(
+            [self, confirmed] {
+              if (self) (self.get()->*confirmed)();
+            },
+            {})
+        ->SetMessage(PopupTexts::LocalString(messageId));
   });
 }
 

@@ -18,7 +18,7 @@
 // Load: confirmation 90027, then the device's record takes the copy read when the page opened
 // (identifier, level, stage-clear list, watched video; it keeps its own opened lists and hint
 // flag, and is saved), the lines are written and the lobby plays its opening again. It never
-// reaches the network. While no cloud copy has been read (the cloud slot is empty) the load
+// reaches the network. While no cloud copy has been read (the slot is empty or its text refused) the load
 // only tells the player there is none (90028): an empty slot never resets the device.
 // Main thread only; one cloud operation at a time, always behind the overlay.
 #pragma once
@@ -60,6 +60,8 @@ class SettingsReset : public SettingsContentsBase {
   bool hasCloudCopy() const { return _hasCloudCopy; }
 
  private:
+  // "menu_select", then PopupSave with the message; its confirm runs `confirmed`, cancel nothing.
+  void ConfirmThen(int32_t messageId, void (SettingsReset::*confirmed)());
   void Save();
   void Load();
   bool _hasCloudCopy = false;
