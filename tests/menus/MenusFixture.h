@@ -5,7 +5,7 @@
 // thumbnails empty), the manual clock, an in-memory settings store and recorded analytics.
 //
 // Tables (once per test binary): episode 1 = levels 1-5, episode 2 = the coming-soon level 6;
-// one music row (title 101, "one" / "하나"); the game's own texts of the settings menu;
+// music rows 1-3 (titles 201, 203, 204; tracks "bgm_01" to "bgm_03"); the settings menu's own texts;
 // stages 1-5 with picture sets 1-5 whose first pictures are 901-905. Stories: set 1 title 201
 // "Title" + text 202 "one\ntwo\nthree"; set 2 no title (-999) + text 203 "solo"; set 3 title 201 +
 // text 204 "a\n\nb" (an empty middle page); sets 4 and 5 as set 1.
@@ -70,8 +70,9 @@ inline TableTexts MenuTables() {
   TableTexts t = SmallTables();
   t["episode"] =
       R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":5,"wallpaper":"wp_ep01"},{"id":2,"start_level":6,"end_level":6}]})";
-  t["music"] =
-      R"({"listmusicRow":[{"id":1,"music_title":201,"artist_name":203},{"id":2,"music_title":203,"artist_name":201},{"id":3,"music_title":204,"artist_name":203}]})";
+  t["music"] = R"({"listmusicRow":[{"id":1,"music_title":201,"artist_name":203,"music":"bgm_01"},)"
+               R"({"id":2,"music_title":203,"artist_name":201,"music":"bgm_02"},)"
+               R"({"id":3,"music_title":204,"artist_name":203,"music":"bgm_03"}]})";
   t["imgsetH"] = "{\"listimgsetHRow\":[" + MenuImageSet(1, 901, 201, 202) + "," +
                  MenuImageSet(2, 902, -999, 203) + "," + MenuImageSet(3, 903, 201, 204) + "," +
                  MenuImageSet(4, 904, 201, 202) + "," + MenuImageSet(5, 905, 201, 202) + "]}";
@@ -80,10 +81,9 @@ inline TableTexts MenuTables() {
     stages += (id > 1 ? "," : "") + std::string("{\"id\":") + std::to_string(id) +
               ",\"imgset_id\":" + std::to_string(id) + ",\"diff_count_1\":\"3_300\"}";
   t["stageH"] = stages + "]}";
-  t["stringtable"] =
-      R"({"liststringtableRow":[{"id":201,"en":"Title"},{"id":202,"en":"one\ntwo\nthree"},)"
-      R"({"id":203,"en":"solo"},{"id":204,"en":"a\n\nb"},{"id":101,"kor":"하나","en":"one"},)" +
-      GameStringRows(kSettingsStringIds) + "]}";
+  t["stringtable"] = R"({"liststringtableRow":[{"id":201,"en":"Title"},{"id":202,"en":"one\ntwo\nthree"},)"
+                     R"({"id":203,"en":"solo"},{"id":204,"en":"a\n\nb"},)" +
+                     GameStringRows(kSettingsStringIds) + "]}";
   return t;
 }
 

@@ -5,9 +5,13 @@
 // first, and a failed sign-in or an offline device leaves the menu where it was.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "SettingFixture.h"
 #include "frame/sound/WLBGMPlayer.h"
 #include "frame/sound/WLSound.h"
+#include "platform/core/Application.h"
+#include "platform/core/Random.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 
@@ -97,9 +101,7 @@ TEST_F(Setting, ChoosingALanguageRelabelsTheScreenAtOnceAndMovesTheMark) {
   // The track list, bound while English was current, shows its names in Korean when it opens.
   ASSERT_TRUE(Menu().btnBGM->Click());
   Frames(1);
-  auto tracks = TrackCells();
-  EXPECT_EQ(tracks[0]->txtName->text, "랜덤 재생");
-  EXPECT_EQ(tracks[1]->txtName->text, "하나");
+  EXPECT_EQ(TrackCells()[0]->txtName->text, "랜덤 재생");
 
   // The language already current changes nothing but redraws the marks.
   ASSERT_TRUE(Menu().btnLanguage->Click());
@@ -156,14 +158,16 @@ TEST_F(Setting, TheTrackListMarksTheStoredChoiceAndAClickPlaysAndStoresIt) {
     int stored;
     std::vector<int> marked;
   };
-  for (const Case& c : {Case{-1, {}}, Case{0, {0}}, Case{1, {1}}}) {
+  for (const Case& c : {Case{-1, {}}, Case{0, {0}}, Case{2, {2}}}) {
     SCOPED_TRACE(c.stored);
     MyInfo::Instance().option().selectedBGMIndex = c.stored;
     OpenSettings();
     ASSERT_TRUE(Menu().btnBGM->Click());
     Frames(1);
     auto cells = TrackCells();
-    ASSERT_EQ(cells.size(), 2u) << "the random row and the one music row";
+    ASSERT_EQ(cells.size(), 4u) << "the random row and the three music rows";
+    EXPECT_EQ(cells[0]->txtName->text, "Random");
+    EXPECT_EQ(cells[2]->txtName->text, "solo") << "music row 2's title";
     EXPECT_EQ(Marked(cells), c.marked);
     for (auto& [row, cell] : cells) {
       EXPECT_TRUE(cell->goStereo->activeSelf());
@@ -174,18 +178,26 @@ TEST_F(Setting, TheTrackListMarksTheStoredChoiceAndAClickPlaysAndStoresIt) {
   OpenSettings();
   ASSERT_TRUE(Menu().btnBGM->Click());
   Frames(1);
-  // Row 1 and then the random row (which draws among the one track): each plays at once.
-  for (int row : {1, 0}) {
+  WLBGMPlayer* music = WLSound::Instance()->bgmPlayer();
+  ASSERT_NE(music, nullptr);
+  // A music row plays its own track; the random row draws one of the three, anew on every click.
+  const std::set<std::string> tracks{"bgm_01", "bgm_02", "bgm_03"};
+  Engine::App().GetRandom().SetSeed(7);
+  std::set<std::string> drawn;
+  for (int row : {3, 0, 0, 0, 0, 0, 0, 0, 0}) {
     SCOPED_TRACE(row);
-    WLBGMPlayer* music = WLSound::Instance()->bgmPlayer();
-    ASSERT_NE(music, nullptr);
     music->nowBGMName.clear();
     ASSERT_TRUE(TrackCells()[row]->btnSelect->Click());
-    EXPECT_EQ(music->nowBGMName, "bgm_01") << "the track plays at once";
+    if (row == 3) {
+      EXPECT_EQ(music->nowBGMName, "bgm_03");
+    }
+    EXPECT_EQ(tracks.count(music->nowBGMName), 1u) << "a track plays at once";
+    if (row == 0) drawn.insert(music->nowBGMName);
     EXPECT_EQ(MyInfo::Instance().option().selectedBGMIndex, row);
     EXPECT_EQ(Engine::Settings().GetInt(OptionProperties::KEY_SELECTED_BGM_INDEX, -5), row);
     EXPECT_EQ(Marked(TrackCells()), std::vector<int>{row});
   }
+  EXPECT_GT(drawn.size(), 1u) << "eight random draws among three tracks were all the same";
 }
 
 // The achievements and cloud buttons: signed in or not, a sign-in that fails, an offline device.
