@@ -2,6 +2,7 @@
 
 #include "frame/ui/AnimationWidgets.h"
 #include "frame/ui/DisplayBehaviour.h"
+#include "frame/ui/DynamicScreen.h"
 #include "frame/ui/ImageTextManager.h"
 #include "frame/ui/InputEventsInitialize.h"
 #include "frame/ui/TouchFeedback.h"
@@ -24,6 +25,7 @@ void RegisterFrameUiComponents() {
     r.Register<UIDotDotDotText>("UIDotDotDotText");
     r.Register<UIHorizontalAligner>("UIHorizontalAligner");
     r.Register<InputEventsInitialize>("InputEventsInitialize");
+    r.Register<DynamicScreen>("DynamicScreen");
     return true;
   }();
   (void)done;

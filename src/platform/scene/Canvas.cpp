@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "platform/scene/Camera.h"
 #include "platform/scene/ComponentRegistry.h"
 #include "platform/scene/GameObject.h"
 #include "platform/scene/SceneManager.h"
@@ -12,6 +13,7 @@ void RegisterSceneComponents() {
   auto& r = ComponentRegistry::Instance();
   r.Register<Canvas>("Canvas");
   r.Register<CanvasScaler>("CanvasScaler");
+  r.Register<Camera>("Camera");
 }
 
 namespace {
@@ -33,6 +35,11 @@ ScreenSize ScreenOf(const GameObject& o) {
 }  // namespace
 
 float Canvas::scaleFactor() const {
+  if (const Camera* camera = gameObject()->GetComponent<Camera>();
+      camera && camera->enabled() && camera->orthographicSize > 0) {
+    const ScreenSize s = ScreenOf(*gameObject());
+    if (s.h > 0) return s.h / (2 * camera->orthographicSize);
+  }
   const CanvasScaler* scaler = gameObject()->GetComponent<CanvasScaler>();
   if (!scaler || !scaler->scaleWithScreenSize) return 1;
   ScreenSize s = ScreenOf(*gameObject());
@@ -54,6 +61,7 @@ void Canvas::Refresh() {
   const Application& app = gameObject()->manager().app();
   _lastWidth = app.screenWidth();
   _lastHeight = app.screenHeight();
+  _lastFactor = scaleFactor();
   // Only a root canvas follows the screen; a nested canvas is laid out by its parent.
   GameObject* parent = gameObject()->parent();
   if (parent && RootCanvasOf(*parent)) return;
@@ -66,7 +74,9 @@ void Canvas::Refresh() {
 
 void Canvas::Update() {
   const Application& app = gameObject()->manager().app();
-  if (app.screenWidth() != _lastWidth || app.screenHeight() != _lastHeight) Refresh();
+  // A new screen size, or a camera that was resized, enabled or disabled.
+  if (app.screenWidth() != _lastWidth || app.screenHeight() != _lastHeight || scaleFactor() != _lastFactor)
+    Refresh();
 }
 
 Vector2 Canvas::ScreenToCanvas(Vector2 screen) const {

@@ -7,8 +7,9 @@
 // - Canvas: canvas units, origin at the canvas centre, y up. One canvas unit is scaleFactor()
 //   pixels. With a CanvasScaler on the canvas object the factor follows its reference resolution
 //   and match: f = 2^lerp(log2(screenW / refW), log2(screenH / refH), match) (match 0 = fit the
-//   width, 1 = the height); without one f = 1. The canvas's own rectangle is sized to
-//   screen / f (pivot at its centre) whenever the screen size changes.
+//   width, 1 = the height); without one f = 1. An enabled Camera on the canvas object sets
+//   f = screenH / (2 * orthographicSize) instead (Camera.h). The canvas's own rectangle is sized to
+//   screen / f (pivot at its centre) whenever the screen size or the factor changes.
 // - World: the canvas object's parent space. A root canvas sits at the origin with scale 1, so
 //   world space is canvas space. Local: an element's own space (see RectTransform.h).
 // An element that is under no canvas converts as if under a root canvas with factor 1.
@@ -78,6 +79,7 @@ class Canvas : public Component {
  private:
   int _lastWidth = -1;
   int _lastHeight = -1;
+  float _lastFactor = 0;
 };
 
 }  // namespace Engine
