@@ -102,12 +102,19 @@ void MoreSetting::Show() {
   for (SettingsContentsBase* page : contents)
     if (page) page->Hide();
   selectedContents = nullptr;
+  Select(nullptr);
   ShowContents(LANGUAGE);
 }
 
 void MoreSetting::Select(SettingsContentsBase* page) {
   if (selectedContents && selectedContents != page) selectedContents->Hide();
   selectedContents = page;
+  // The section button of the page shown carries its frame.
+  const std::array<Engine::Button*, CONTENT_COUNT> sections{btnLanguage, btnAudio, btnBGM, nullptr, btnReset};
+  for (size_t i = 0; i < sections.size(); ++i)
+    if (sections[i])
+      if (Engine::GameObject* frame = sections[i]->gameObject()->FindChild("goSelected"))
+        frame->SetActive(page && contents[i] == page);
 }
 
 void MoreSetting::ShowContents(int index) {

@@ -6,7 +6,8 @@
 // Buttons: "btnLanguage" ("menu_select", page 0), "btnAudio" ("menu_select", page 1), "btnBGM"
 // (page 2, no sound), "btnAchievements" ("menu_select", the achievements action), "btnReset"
 // ("menu_select", the cloud action). Every opening of the menu hides every page and shows page 0.
-// ShowContents(index) hides the page shown and shows page `index`. The cloud page opens only
+// ShowContents(index) hides the page shown and shows page `index`; the section button of the page
+// shown carries its frame (its child "goSelected"). The cloud page opens only
 // after it has read the cloud copy: it takes the place of the page shown only then, so an offline
 // or failed opening leaves the menu on its page; when it closes itself (offline while saving)
 // the menu goes back to page 0.

@@ -71,6 +71,8 @@ TEST_F(Setting, EveryOpeningStartsOnTheLanguagePageAndEachButtonShowsItsOwn) {
     ASSERT_TRUE((Menu().*c.button)->Click());
     EXPECT_EQ(ShownPages(), std::vector<int>{c.page});
     EXPECT_EQ(Menu().selectedContents, Page(c.page));
+    for (Engine::Button* section : {Menu().btnLanguage, Menu().btnAudio, Menu().btnBGM})
+      EXPECT_EQ(section->gameObject()->FindChild("goSelected")->activeSelf(), section == Menu().*c.button);
     EXPECT_EQ(Count("menu_select"), sounds + (c.sound ? 1 : 0));
   }
   // A page left open does not survive closing the menu.
