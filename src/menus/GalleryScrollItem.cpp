@@ -51,16 +51,8 @@ void GalleryScrollItem::UpdateContent(int cell) {
   RefreshLock();
 }
 
-bool GalleryPageItem::IsValid(int value) {
+bool GalleryPageItem::IsValid(int value) const {
   return ClearedLevel() >= value;
-}
-
-void GalleryPageItem::SetPage(int pageNumber, bool selected) {
-  Engine::Text* text = gameObject()->GetComponentInChildren<Engine::Text>(true);
-  if (!text) return;
-  text->SetText(std::to_string(pageNumber));
-  text->color = IsValid(pageNumber) ? validColor : invalidColor;
-  text->fontSize = selected ? 26 : 20;
 }
 
 }  // namespace WenloSoft

@@ -5,18 +5,13 @@
 //   thumbnail at opacity 0.4, an unlocked one hides goLock and draws it at 1.
 // - GalleryScrollItem: locked while clearedLevel < index; its thumbnail is picture index - 1 of
 //   the lobby's gallery set. It is the carousel's cell (Engine::IListCell: cell i is item i + 1).
-// - GalleryPageItem: a page number under the carousel, in validColor when the stage is cleared
-//   (clearedLevel >= the number), else in invalidColor; the current page is drawn larger.
+// - GalleryPageItem: a page number under the carousel, coloured as the wallpapers' numbers
+//   (WallpaperPageItem) with a number valid when its stage is cleared (clearedLevel >= it).
 #pragma once
 
 #include "menus/BaseScrollItem.h"
-#include "platform/core/Math.h"
-#include "platform/scene/JsonTypes.h"
+#include "menus/WallpaperPageItem.h"
 #include "platform/ui/ListControls.h"
-
-namespace Engine {
-class Text;
-}
 
 namespace WenloSoft {
 
@@ -47,20 +42,9 @@ class GalleryScrollItem : public GalleryBaseScrollItem, public Engine::IListCell
   void UpdateContent(int cell) override;
 };
 
-class GalleryPageItem : public Engine::Component, public Engine::IPageItem {
+class GalleryPageItem : public WallpaperPageItem {
  public:
-  Engine::Color validColor{0.16f, 0.36f, 0.62f, 1};
-  Engine::Color invalidColor{0.62f, 0.64f, 0.68f, 1};
-
-  template <class V>
-  void VisitFields(V& v) {
-    v("validColor", validColor);
-    v("invalidColor", invalidColor);
-  }
-  ENGINE_SERIALIZED_FIELDS(Engine::Component)
-
-  static bool IsValid(int value);
-  void SetPage(int pageNumber, bool selected) override;
+  bool IsValid(int value) const override;
 };
 
 }  // namespace WenloSoft

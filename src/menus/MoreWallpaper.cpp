@@ -1,6 +1,5 @@
 #include "menus/MoreWallpaper.h"
 
-#include <charconv>
 #include <cmath>
 
 #include <fmt/format.h>
@@ -66,30 +65,6 @@ void WallpaperScrollItem::RefreshState() {
 
 void WallpaperScrollItem::OnEnable() {
   RefreshState();
-}
-
-// The page numbers.
-
-void WallpaperPageItem::SetText(const std::string& value) {
-  int number = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size()) number = 0;
-  const Engine::Color color = IsValid(number) ? VALID_COLOR : INVALID_COLOR;
-  // The normal and the selected number, both coloured alike.
-  for (Engine::Text* text : gameObject()->GetComponentsInChildren<Engine::Text>(true)) {
-    text->color = color;
-    text->SetText(value);
-  }
-}
-
-bool WallpaperPageItem::IsValid(int value) const {
-  return ClearedEpisode() >= value;
-}
-
-void WallpaperPageItem::SetPage(int pageNumber, bool selected) {
-  if (Engine::GameObject* normal = FindElement(*gameObject(), "txtNormal")) normal->SetActive(!selected);
-  if (Engine::GameObject* current = FindElement(*gameObject(), "txtSelect")) current->SetActive(selected);
-  SetText(std::to_string(pageNumber));
 }
 
 // The menu.

@@ -24,6 +24,7 @@
 
 #include "menus/AbstractMoreMenu.h"
 #include "menus/GalleryScrollItem.h"
+#include "menus/WallpaperPageItem.h"
 #include "platform/ui/ListControls.h"
 
 namespace Engine {
@@ -58,18 +59,6 @@ class WallpaperScrollItem : public GalleryBaseScrollItem {
 
  protected:
   void OnEnable() override;
-};
-
-class WallpaperPageItem : public Engine::Component, public Engine::IPageItem {
- public:
-  static constexpr Engine::Color VALID_COLOR{187 / 255.0f, 62 / 255.0f, 62 / 255.0f, 1};
-  static constexpr Engine::Color INVALID_COLOR{81 / 255.0f, 80 / 255.0f, 70 / 255.0f, 1};
-
-  // Colours the number texts (normal and selected) by IsValid of the number read from value (0
-  // when it is not a whole number), then shows the text.
-  void SetText(const std::string& value);
-  virtual bool IsValid(int value) const;
-  void SetPage(int pageNumber, bool selected) override;
 };
 
 class MoreWallpaper : public AbstractMoreMenu {

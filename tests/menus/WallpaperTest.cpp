@@ -130,6 +130,53 @@ TEST(WallpaperPageNumbers, LayoutForTheMenuWidth) {
   }
 }
 
+// The page numbers under both carousels share their colouring; only the rule differs: a
+// wallpaper's number by cleared episodes, the gallery's by cleared stages. Five stages cleared
+// are one episode, so "2" is valid in the gallery and not among the wallpapers.
+TEST_F(WallpaperFixture, PageNumbersAreRedWhileValidAndANonNumberReadsAsZero) {
+  OpenLobby(5);
+  OpenWallpapers();
+  BackKey();
+  OpenGallery();
+  auto firstPage = [](Engine::PageIndicator* indicator) -> WallpaperPageItem* {
+    auto items = indicator->gameObject()->GetComponentsInChildren<WallpaperPageItem>(true);
+    return items.empty() ? nullptr : items.front();
+  };
+  WallpaperPageItem* wallpaperPage = firstPage(Menu().pageIndicator);
+  WallpaperPageItem* galleryPage =
+      firstPage(Gallery().gameObject()->GetComponentInChildren<Engine::PageIndicator>(true));
+  ASSERT_NE(wallpaperPage, nullptr);
+  ASSERT_NE(galleryPage, nullptr);
+  const Engine::Color red = WallpaperPageItem::VALID_COLOR, grey = WallpaperPageItem::INVALID_COLOR;
+  const struct {
+    WallpaperPageItem* item;
+    const char* value;
+    Engine::Color color;
+  } cases[] = {
+      {wallpaperPage, "1", red},  {wallpaperPage, "2", grey}, {wallpaperPage, "x", red},
+      {wallpaperPage, "1x", red}, {galleryPage, "2", red},    {galleryPage, "5", red},
+      {galleryPage, "6", grey},   {galleryPage, "", red},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.item == wallpaperPage ? "wallpaper " : "gallery ") + c.value);
+    c.item->SetText(c.value);
+    auto texts = c.item->gameObject()->GetComponentsInChildren<Engine::Text>(true);
+    ASSERT_EQ(texts.size(), 2u) << "the normal and the current number";
+    for (Engine::Text* text : texts) {
+      EXPECT_EQ(text->text, c.value);
+      EXPECT_EQ(text->color, c.color);
+    }
+  }
+  for (WallpaperPageItem* item : {wallpaperPage, galleryPage}) {
+    item->SetPage(3, true);
+    EXPECT_TRUE(item->gameObject()->FindChild("txtSelect")->activeSelf());
+    EXPECT_FALSE(item->gameObject()->FindChild("txtNormal")->activeSelf());
+    item->SetPage(4, false);
+    EXPECT_FALSE(item->gameObject()->FindChild("txtSelect")->activeSelf());
+    EXPECT_TRUE(item->gameObject()->FindChild("txtNormal")->activeSelf());
+  }
+}
+
 TEST_F(WallpaperFixture, ItemsStatesAndTheStartFollowTheClearedEpisodes) {
   const struct {
     int clearedStages;  // episode 1 is stages 1-5
