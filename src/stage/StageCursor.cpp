@@ -42,6 +42,7 @@ void StageCursor::Awake() {
   // The focus shows as the cursor, not as a grown or tinted picture.
   transition = Engine::SelectableTransition::None;
   selectedScale = 1;
+  showFocusFrame = false;  // the cursor is the focus's mark here
   selectFirst = true;
   _view = gameObject()->GetComponent<PinchableScrollRect>();
   _image = gameObject()->FindChild("_cursor");

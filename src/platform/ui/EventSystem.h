@@ -32,10 +32,14 @@
 // - A focused control that goes out of reach (a popup opens over it, or it closes) hands the
 //   focus on to the default control of what is on top, in the first frame there is one (keys
 //   going down in that frame do nothing more); a pointer press in between cancels that.
+// - The focused control shows the focusFrame sprite over it (a child "_focusFrame" that takes
+//   no touches), unless the control has showFocusFrame off.
 // Queries for the game: RaycastTop, NearestButton, pointer position and state, touch count, the
 // back key this frame. The drag threshold is in whole pixels (default 10; the game sets it from
 // the screen's dots per inch).
 #pragma once
+
+#include "platform/scene/AssetRef.h"
 
 #include <vector>
 
@@ -57,11 +61,15 @@ class EventSystem : public Component {
   int dragThreshold = 10;
   float repeatDelay = 0.4f;
   float repeatInterval = 0.12f;
+  AssetRef focusFrame;          // drawn over the focused control (sliced); none: no frame
+  float focusFramePadding = 8;  // how far the frame reaches out beyond the control's rectangle
   template <class V>
   void VisitFields(V& v) {
     v("dragThreshold", dragThreshold);
     v("repeatDelay", repeatDelay);
     v("repeatInterval", repeatInterval);
+    v("focusFrame", focusFrame);
+    v("focusFramePadding", focusFramePadding);
   }
   ENGINE_SERIALIZED_FIELDS(Component)
 
@@ -124,12 +132,16 @@ class EventSystem : public Component {
   // The focus for a first navigation press: selectFirst, else the first in reading order.
   Selectable* DefaultSelection() const;
   Selectable* Neighbour(const Selectable& from, MoveDirection direction) const;
+  // Puts the focus frame on the control (or hides it: none, or a control that shows its focus
+  // in its own way).
+  void PlaceFocusFrame(Selectable* on);
 
   std::vector<Pointer> _pointers;
   Vector2 _pointerPosition;
   bool _pressedThisFrame = false;
   bool _releasedThisFrame = false;
   Ref<Selectable> _selected;
+  Ref<GameObject> _focusFrame;  // the element "_focusFrame", under the focused control
   bool _focusHeld = false;    // a control was given the focus (it may have been destroyed since)
   bool _regainFocus = false;  // the focus went out of reach; the next default control takes it
   int _heldMove = -1;         // the direction held (MoveDirection), or -1

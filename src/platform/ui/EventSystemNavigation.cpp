@@ -7,6 +7,7 @@
 #include "platform/input/Input.h"
 #include "platform/scene/Canvas.h"
 #include "platform/ui/EventSystem.h"
+#include "platform/ui/Image.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/UiLayers.h"
 
@@ -46,6 +47,33 @@ void EventSystem::SetSelected(Selectable* selectable) {
   if (old) old->SetSelected(false);
   _selected = selectable;
   if (selectable) selectable->SetSelected(true);
+  PlaceFocusFrame(selectable);
+}
+
+void EventSystem::PlaceFocusFrame(Selectable* on) {
+  GameObject* frame = _focusFrame.get();
+  if (!on || !on->showFocusFrame || focusFrame.empty() || !on->gameObject()) {
+    if (frame) frame->SetActive(false);
+    return;
+  }
+  if (!frame) {
+    frame = GameObject::Create("_focusFrame", on->gameObject());
+    auto* image = frame->AddComponent<Image>();
+    image->sprite = focusFrame;
+    image->type = ImageType::Sliced;
+    image->raycastTarget = false;
+    _focusFrame = frame;
+  } else {
+    frame->SetParent(on->gameObject(), false);
+  }
+  RectTransform& rt = frame->rectTransform();
+  rt.SetAnchorMin({0, 0});
+  rt.SetAnchorMax({1, 1});
+  rt.SetPivot({0.5f, 0.5f});
+  rt.SetAnchoredPosition({0, 0});
+  rt.SetSizeDelta({2 * focusFramePadding, 2 * focusFramePadding});
+  frame->SetAsLastSibling();  // over the control's own label and icon
+  frame->SetActive(true);
 }
 
 bool EventSystem::IsReachable(const Selectable& s) {

@@ -10,7 +10,8 @@
 // IsInteractable() = interactable, enabled, active, and no CanvasGroup above forbids it.
 // Focus (keyboard and controller navigation, driven by the EventSystem): a selected control
 // grows to selectedScale (and, with ColorTint, takes selectedColor) until it loses the focus or
-// is pressed. navigable false keeps a control out of the focus order (the stage's pieces);
+// is pressed; the event system draws its focus frame over it unless showFocusFrame is off.
+// navigable false keeps a control out of the focus order (the stage's pieces);
 // selectFirst marks the control that takes the focus when nothing has it. OnMove may keep a
 // move for the control itself (a slider's value); OnSubmit is the submit key on it.
 #pragma once
@@ -41,10 +42,11 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
   Color pressedColor{0.78f, 0.78f, 0.78f, 1};
   Color disabledColor{0.78f, 0.78f, 0.78f, 0.5f};
   float pressedScale = 0.95f;
-  Color selectedColor{1, 0.93f, 0.62f, 1};
+  Color selectedColor{1, 1, 1, 1};
   float selectedScale = 1.1f;
   bool navigable = true;
   bool selectFirst = false;
+  bool showFocusFrame = true;
 
   template <class V>
   void VisitFields(V& v) {
@@ -58,6 +60,7 @@ class Selectable : public Component, public IPointerDownHandler, public IPointer
     v("selectedScale", selectedScale);
     v("navigable", navigable);
     v("selectFirst", selectFirst);
+    v("showFocusFrame", showFocusFrame);
   }
   ENGINE_SERIALIZED_FIELDS(Component)
 

@@ -340,6 +340,32 @@ TEST_F(FocusFixture, TheFocusedSliderKeepsItsMovesAndShowsTheFocus) {
   EXPECT_EQ(slider->rectTransform().localScale(), scale) << "and goes with it";
 }
 
+TEST_F(FocusFixture, TheFocusFrameGoesWithTheFocusAndTakesNoTouches) {
+  eventSystem->focusFrame.kind = AssetRef::Kind::Sprite;
+  eventSystem->focusFrame.name = "select_frame";
+  auto frameOn = [](Selectable* s) {
+    GameObject* f = s->gameObject()->FindChild("_focusFrame");
+    return f && f->activeInHierarchy() ? f : nullptr;
+  };
+  eventSystem->SetSelected(middle);
+  GameObject* frame = frameOn(middle);
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(middle->gameObject()->children().back().get(), frame) << "drawn over the control";
+  EXPECT_EQ(frame->rectTransform().rect().width, 120 + 2 * eventSystem->focusFramePadding);
+  Press(Key::Down);
+  EXPECT_EQ(frameOn(middle), nullptr);
+  EXPECT_EQ(frameOn(below), frame) << "the one frame moves on";
+  // It takes no touches: a tap on it is a tap on the control.
+  Tap(Screen(40, -50));
+  EXPECT_EQ(clicks, (std::vector<std::string>{"below"}));
+  below->showFocusFrame = false;
+  eventSystem->SetSelected(middle);
+  eventSystem->SetSelected(below);
+  EXPECT_EQ(frameOn(below), nullptr) << "a control that marks its focus itself";
+  eventSystem->SetSelected(nullptr);
+  EXPECT_EQ(frameOn(middle), nullptr);
+}
+
 TEST_F(FocusFixture, ControlsUnderAnOverlayAreOutOfReachAndAPressElsewhereEndsTheFocus) {
   eventSystem->SetSelected(middle);
   // An overlay (a popup's background) over the top row: the focus leaves what it covers for
