@@ -107,6 +107,41 @@ TEST_F(KeyboardStage, TheCursorFindsAPieceAndMarksAMissWhereItStands) {
   EXPECT_FALSE(image->activeSelf());
 }
 
+TEST_F(KeyboardStage, TheDpadAndTheLeftStickMoveTheCursorAtTheirSpeed) {
+  ASSERT_TRUE(Open(4));
+  StageCursor* cursor = StageCursor::current();
+  ASSERT_TRUE(cursor);
+  Press(Key::PadDown);
+  ASSERT_TRUE(cursor->hasFocus());
+  const float half = cursor->pixelsPerSecond() / 2;  // travel in the 30 frames of each case
+  struct Case {
+    const char* what;
+    Key key;  // Key::Count: the stick instead
+    Engine::Axis axis;
+    float value;
+    Vector2 travel;
+  };
+  const Case cases[] = {{"d-pad right", Key::PadRight, Engine::Axis::LeftX, 0, {half, 0}},
+                        {"d-pad up", Key::PadUp, Engine::Axis::LeftX, 0, {0, -half}},
+                        {"stick half left", Key::Count, Engine::Axis::LeftX, -0.5f, {-half / 2, 0}},
+                        {"stick down", Key::Count, Engine::Axis::LeftY, 1, {0, half}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Vector2 from = cursor->position();
+    if (c.key != Key::Count) {
+      Hold(c.key, 30);
+    } else {
+      app->GetInput().Push(InputEvent::AxisEvent(c.axis, c.value));
+      Frames(30);
+      app->GetInput().Push(InputEvent::AxisEvent(c.axis, 0));
+      Frames(1);
+    }
+    EXPECT_NEAR(cursor->position().x - from.x, c.travel.x, 0.5f);
+    EXPECT_NEAR(cursor->position().y - from.y, c.travel.y, 0.5f);
+  }
+  EXPECT_EQ(Focus(), "_pinchable") << "the moves stay with the cursor";
+}
+
 TEST_F(KeyboardStage, PlusAndMinusZoomAtTheCursorAndTheWasdKeysPan) {
   IngameManager* m = Open(4);
   ASSERT_TRUE(m && m->_pinchable);
