@@ -274,9 +274,12 @@ bool SdlInputTranslator::Translate(const SDL_Event& event, Input& input, int scr
       if (c && it != _controllers.end()) {
         SDL_GameControllerClose(c);
         _controllers.erase(it);
-        // A stick that was pushed when the controller went reads 0 again.
+        // A stick that was pushed when the controller went reads 0 again, and a button held
+        // then is let go (a release of a key that is not held is dropped by Input).
         for (int a = 0; a < static_cast<int>(Axis::Count); ++a)
           input.Push(InputEvent::AxisEvent(static_cast<Axis>(a), 0));
+        for (int k = static_cast<int>(Key::PadA); k < static_cast<int>(Key::Count); ++k)
+          input.Push(InputEvent::KeyEvent(Type::KeyUp, static_cast<Key>(k)));
         return true;
       }
       return false;
