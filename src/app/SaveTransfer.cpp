@@ -1,16 +1,13 @@
 #include "SaveTransfer.h"
 
 #include <cstdio>
-#include <filesystem>
-
-#include <fmt/format.h>
 
 #include "platform/core/Log.h"
 #include "platform/device/Files.h"
-#include "platform/device/LocalTime.h"
 #include "platform/device/Paths.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "player/AccountProperties.h"
+#include "player/ProgressCopy.h"
 #include "player/UserDataText.h"
 
 namespace WenloSoft::App {
@@ -41,12 +38,6 @@ void CloseStore() {
   Engine::Log::OpenFile("");
 }
 
-std::string Stamp() {
-  Engine::LocalDateTime now = Engine::LocalTime::Now();
-  return fmt::format("{:04}{:02}{:02}-{:02}{:02}{:02}", now.year, now.month, now.day, now.hour, now.minute,
-                     now.second);
-}
-
 }  // namespace
 
 int ExportSave(const std::string& userDir, const std::string& file) {
@@ -67,8 +58,9 @@ int ExportSave(const std::string& userDir, const std::string& file) {
 int ImportSave(const std::string& userDir, const std::string& file) {
   std::optional<std::string> text = Engine::Files::ReadAll(file, UserDataText::MAX_TEXT_BYTES + 2);
   if (!text) {
-    std::fprintf(stderr, "tuffle: --import-save: %s cannot be read (missing, unreadable or over %zu bytes); "
-                         "nothing was changed\n",
+    std::fprintf(stderr,
+                 "tuffle: --import-save: %s cannot be read (missing, unreadable or over %zu bytes); "
+                 "nothing was changed\n",
                  file.c_str(), UserDataText::MAX_TEXT_BYTES);
     return 1;
   }
@@ -76,35 +68,36 @@ int ImportSave(const std::string& userDir, const std::string& file) {
   AccountProperties incoming;
   std::string why;
   if (!UserDataText::Check(*text, &why) || !UserDataText::SetUserAccountFromJsonData(incoming, *text, &why)) {
-    std::fprintf(stderr, "tuffle: --import-save: %s is not a saved progress: %s; nothing was changed\n", file.c_str(),
-                 why.c_str());
+    std::fprintf(stderr, "tuffle: --import-save: %s is not a saved progress: %s; nothing was changed\n",
+                 file.c_str(), why.c_str());
     return 1;
   }
   if (!OpenStore(userDir, "--import-save")) return 1;
   AccountProperties record;
   record.LoadData();
   // The record as it was, beside it, before anything changes.
-  std::string base = Engine::Paths::UserDataFolder() + "/progress-before-import-" + Stamp();
-  std::string backup = base + ".json";
-  for (int n = 2; std::filesystem::exists(backup); ++n) backup = fmt::format("{}-{}.json", base, n);
-  if (!Engine::Files::WriteAtomically(backup, UserDataText::ConvertJsonFromUserAccount(record) + "\n")) {
+  const std::optional<std::string> kept = KeepProgressCopy("progress-before-import", record);
+  if (!kept) {
     CloseStore();
-    std::fprintf(stderr, "tuffle: --import-save: the copy of the current progress cannot be written; nothing was "
-                         "changed\n");
+    std::fprintf(stderr,
+                 "tuffle: --import-save: the copy of the current progress cannot be written; nothing was "
+                 "changed\n");
     return 1;
   }
   record.OverWriteData(incoming);
   bool committed = Engine::Settings().Commit();
   CloseStore();
   if (!committed) {
-    std::fprintf(stderr, "tuffle: --import-save: the settings store did not take the progress; the progress before "
-                         "is in %s\n",
-                 backup.c_str());
+    std::fprintf(stderr,
+                 "tuffle: --import-save: the settings store did not take the progress; the progress before "
+                 "is in %s\n",
+                 kept->c_str());
     return 1;
   }
-  std::printf("tuffle: imported the progress of %s (level %d, %zu stages cleared); the progress before is kept in "
-              "%s\n",
-              file.c_str(), record.highestLevel, record.hideStageInfo.size(), backup.c_str());
+  std::printf(
+      "tuffle: imported the progress of %s (level %d, %zu stages cleared); the progress before is kept in "
+      "%s\n",
+      file.c_str(), record.highestLevel, record.hideStageInfo.size(), kept->c_str());
   return 0;
 }
 

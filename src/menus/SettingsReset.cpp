@@ -18,6 +18,7 @@
 #include "platform/scene/Ref.h"
 #include "platform/ui/Button.h"
 #include "player/MyInfo.h"
+#include "player/ProgressCopy.h"
 #include "player/UserDataText.h"
 #include "services/WLCloudSave.h"
 
@@ -149,6 +150,11 @@ void SettingsReset::Load() {
     return;
   }
   MyInfo& info = MyInfo::Instance();
+  // What the load replaces is kept first; without that copy nothing is replaced.
+  if (!KeepProgressCopy("progress-before-cloud-load", info.account())) {
+    ShowOk(PopupTexts::LocalString(WLStringIds::CLOUD_SAVE_FAILED));
+    return;
+  }
   info.account().OverWriteData(info.accountServer());
   UpdateUserInfo();
   GlobalManager* manager = GlobalManager::InstanceIfAny();

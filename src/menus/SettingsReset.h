@@ -15,11 +15,14 @@
 // runs), then the device's text goes to the cloud; on success it becomes accountServer, the
 // overlay hides, an OK popup says 90026 and the lines are written again. On failure the overlay
 // hides and an OK popup shows the message; nothing changes.
-// Load: confirmation 90027, then the device's record takes the copy read when the page opened
-// (identifier, level, stage-clear list, watched video; it keeps its own opened lists and hint
-// flag, and is saved), the lines are written and the lobby plays its opening again. It never
-// reaches the network. While no cloud copy has been read (the slot is empty or its text refused) the load
-// only tells the player there is none (90028): an empty slot never resets the device.
+// Load: confirmation 90027. While no cloud copy has been read (the slot is empty or its text
+// was refused) it only says there is none (90028): an empty slot never resets the device.
+// Otherwise the device's progress is kept as a file in the user folder first
+// ("progress-before-cloud-load-<time>.json", ProgressCopy.h; when that cannot be written the load
+// stops with 90009 and nothing changes), then the device's record takes the copy read when the
+// page opened (identifier, level, stage-clear list, watched video; it keeps its own opened lists
+// and hint flag, and is saved), the lines are written and the lobby plays its opening again.
+// The load never reaches the network.
 // Main thread only; one cloud operation at a time, always behind the overlay.
 #pragma once
 

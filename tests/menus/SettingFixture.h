@@ -1,5 +1,6 @@
 // The settings menu's world: the menus' lobby (MenusFixture) entered with `cleared` stages
-// cleared, a game service of its own in a temporary folder (signed out until a test signs in),
+// cleared, a user data folder and a game service of its own in a temporary folder (signed out
+// until a test signs in),
 // and a connection check that answers online (an empty probe address) unless a test points it at
 // a closed port. The service and the check answer on their own threads; Until runs frames until
 // their answers have arrived.
@@ -18,6 +19,7 @@
 #include "menus/SettingsReset.h"
 #include "platform/device/LoopbackHttpServer.h"
 #include "platform/device/NetworkProbe.h"
+#include "platform/device/Paths.h"
 #include "platform/services/TestGameService.h"
 #include "platform/store/TempFolder.h"
 #include "platform/ui/Button.h"
@@ -32,11 +34,13 @@ struct SettingFixture : MenusFixture {
 
   void SetUp() override {
     MenusFixture::SetUp();
+    Engine::Paths::SetUserDataFolder(folder.File("user"));
     Online(true);
     UseService(std::make_unique<Engine::TestGameService>(folder.File("service")));
   }
   void TearDown() override {
     WLGpgs::Instance()->Reset();
+    Engine::Paths::SetUserDataFolder("");
     MenusFixture::TearDown();
   }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "SettingFixture.h"
 #include "platform/services/WebDavGameService.h"
@@ -48,8 +49,9 @@ struct SettingsCloud : Testing::SettingFixture {
     bool done = false;
     service->OpenSavedGame(WLCloudSave::SaveDataFile, Engine::ConflictPolicy::LongestPlaytime,
                            [&](SavedGameStatus, const Engine::SavedGameMetadata& game) {
-                             service->CommitSavedGame(game, {"other", std::chrono::milliseconds(1)}, bytes,
-                                                      [&](SavedGameStatus, const Engine::SavedGameMetadata&) { done = true; });
+                             service->CommitSavedGame(
+                                 game, {"other", std::chrono::milliseconds(1)}, bytes,
+                                 [&](SavedGameStatus, const Engine::SavedGameMetadata&) { done = true; });
                            });
     ASSERT_TRUE(Until([&] { return done; }));
   }
@@ -81,7 +83,8 @@ TEST_F(SettingsCloud, SavingPutsTheDevicesProgressInTheCloudAndTheLinesAgree) {
   EXPECT_EQ(Slot(), "") << "cancelled";
   ASSERT_TRUE(Cloud().btnSave->Click());
   Frames(30);
-  EXPECT_EQ(dynamic_cast<PopupSave*>(Stack().currentPopup())->_textMessage->text, "Save your progress to the cloud now?");
+  EXPECT_EQ(dynamic_cast<PopupSave*>(Stack().currentPopup())->_textMessage->text,
+            "Save your progress to the cloud now?");
   Answer(true);
   Settle();
   EXPECT_EQ(OkText(), "Your progress was saved to the cloud.");
@@ -107,9 +110,16 @@ TEST_F(SettingsCloud, LoadingTakesTheCloudsProgressAndKeepsTheDevicesOwnLists) {
   EXPECT_EQ(dynamic_cast<PopupSave*>(Stack().currentPopup())->_textMessage->text,
             "Load your progress from the cloud? The progress on this device will be replaced.");
   const int calls = testService->CallCount(C::OpenSavedGame);
+  const std::string before = UserDataText::ConvertJsonFromUserAccount();
   Answer(true);
   Settle();
   EXPECT_EQ(testService->CallCount(C::OpenSavedGame), calls) << "the load uses the copy read at opening";
+  std::vector<std::string> copies;
+  for (const auto& entry : std::filesystem::directory_iterator(folder.File("user")))
+    if (entry.path().filename().string().rfind("progress-before-cloud-load-", 0) == 0)
+      copies.push_back(entry.path());
+  ASSERT_EQ(copies.size(), 1u) << "the replaced progress is kept beside the record";
+  EXPECT_EQ(Engine::Testing::ReadWholeFile(copies[0]), before + "\n");
   AccountProperties stored;
   stored.LoadData();
   EXPECT_EQ(stored.highestLevel, 2);
@@ -124,30 +134,67 @@ TEST_F(SettingsCloud, LoadingTakesTheCloudsProgressAndKeepsTheDevicesOwnLists) {
 TEST_F(SettingsCloud, AnEmptyOrUnreadableSlotOrAFailingStepLeavesEverythingAsItWas) {
   struct Case {
     const char* what;
-    std::string slot;                    // the slot before ("" = nothing saved)
-    std::optional<C> failing;            // the step that fails
+    std::string slot;          // the slot before ("" = nothing saved)
+    std::optional<C> failing;  // the step that fails
     SavedGameStatus status = SavedGameStatus::InternalError;
     bool offlineAtSave = false;
-    bool save = true;                    // the button pressed once the page is open, else load
+    bool save = true;  // the button pressed once the page is open, else load
     bool pageOpens = true;
-    std::string message;                 // the OK popup's text at the end
+    std::string message;  // the OK popup's text at the end
     std::vector<int> pagesAfter{MoreSetting::RESET};
+    bool noCopy = false;  // the user folder cannot hold the copy of the progress
   };
   const std::string kept = TextOf(3);
   for (const Case& c :
        {Case{"empty slot, load", "", {}, {}, false, false, true, "There is no saved data in the cloud."},
-        Case{"not JSON, load", "{\"common\":[{\"clearedHideEpisode\":", {}, {}, false, false, true,
+        Case{"not JSON, load",
+             "{\"common\":[{\"clearedHideEpisode\":",
+             {},
+             {},
+             false,
+             false,
+             true,
              "There is no saved data in the cloud."},
-        Case{"a huge level, load", R"({"common":[{"clearedHideEpisode":"99999999999"}]})", {}, {}, false, false, true,
+        Case{"a huge level, load",
+             R"({"common":[{"clearedHideEpisode":"99999999999"}]})",
+             {},
+             {},
+             false,
+             false,
+             true,
              "There is no saved data in the cloud."},
-        Case{"opening fails", kept, C::ReadSavedGame, SavedGameStatus::InternalError, false, true, false,
-             "Please check your network connection.", {MoreSetting::AUDIO}},
+        Case{"opening fails",
+             kept,
+             C::ReadSavedGame,
+             SavedGameStatus::InternalError,
+             false,
+             true,
+             false,
+             "Please check your network connection.",
+             {MoreSetting::AUDIO}},
         Case{"commit times out", kept, C::CommitSavedGame, SavedGameStatus::TimeoutError, false, true, true,
              "The request timed out. Please try again."},
-        Case{"signed out under way", kept, C::OpenSavedGame, SavedGameStatus::AuthenticationError, false, true, true,
-             "Could not connect to Google Play Games."},
-        Case{"offline at saving", kept, {}, {}, true, true, true, "Please check your network connection.",
-             {MoreSetting::LANGUAGE}}}) {
+        Case{"signed out under way", kept, C::OpenSavedGame, SavedGameStatus::AuthenticationError, false,
+             true, true, "Could not connect to Google Play Games."},
+        Case{"offline at saving",
+             kept,
+             {},
+             {},
+             true,
+             true,
+             true,
+             "Please check your network connection.",
+             {MoreSetting::LANGUAGE}},
+        Case{"no room for the copy, load",
+             kept,
+             {},
+             {},
+             false,
+             false,
+             true,
+             "The cloud save could not be completed. Please try again later.",
+             {MoreSetting::RESET},
+             true}}) {
     SCOPED_TRACE(c.what);
     WLGpgs::Instance()->Reset();
     MyInfo::Instance().accountServer() = AccountProperties();
@@ -167,7 +214,11 @@ TEST_F(SettingsCloud, AnEmptyOrUnreadableSlotOrAFailingStepLeavesEverythingAsItW
       EXPECT_EQ(cloudLine, c.slot == kept ? "1-3" : "1-1");
       if (c.failing) testService->FailNext(*c.failing, static_cast<int>(c.status));
       Online(!c.offlineAtSave);
+      // A plain file where the user folder should be: nothing can be written under it.
+      if (c.noCopy) Engine::Testing::WriteWholeFile(folder.File("not-a-folder"), "x");
+      if (c.noCopy) Engine::Paths::SetUserDataFolder(folder.File("not-a-folder/user"));
       Press(c.save ? Cloud().btnSave : Cloud().btnLoad, true);
+      Engine::Paths::SetUserDataFolder(folder.File("user"));
       Online(true);
       EXPECT_EQ(CloudLine(), cloudLine);
     }
@@ -176,7 +227,8 @@ TEST_F(SettingsCloud, AnEmptyOrUnreadableSlotOrAFailingStepLeavesEverythingAsItW
     EXPECT_EQ(UserDataText::ConvertJsonFromUserAccount(), device) << "the device's record";
     AccountProperties stored;
     stored.LoadData();
-    EXPECT_EQ(UserDataText::ConvertJsonFromUserAccount(stored), UserDataText::ConvertJsonFromUserAccount(storedBefore))
+    EXPECT_EQ(UserDataText::ConvertJsonFromUserAccount(stored),
+              UserDataText::ConvertJsonFromUserAccount(storedBefore))
         << "the stored record";
     EXPECT_EQ(Slot(), c.slot) << "the cloud slot";
     if (auto* ok = dynamic_cast<PopupOk*>(Stack().currentPopup())) ok->Hide();
@@ -237,7 +289,8 @@ TEST_F(SettingsCloud, ARealWebDavServerCarriesTheProgressFromOneUserFolderToAnot
   EXPECT_EQ(stored.watchEpisodeVideo, 1);
   EXPECT_EQ(stored.hideStageInfo.size(), 4u);
   for (int32_t opened : music)  // the second machine's own opened music stays (the lobby may open more)
-    EXPECT_NE(std::find(stored.MusicOpenInfo.begin(), stored.MusicOpenInfo.end(), opened), stored.MusicOpenInfo.end());
+    EXPECT_NE(std::find(stored.MusicOpenInfo.begin(), stored.MusicOpenInfo.end(), opened),
+              stored.MusicOpenInfo.end());
   EXPECT_EQ(DeviceLine(), "1-5");
 }
 
