@@ -39,7 +39,7 @@ void PopupIngameTutorial::SetTutorualMode() {
 void PopupIngameTutorial::Update() {
   if (_closing || !backgroundBG || backgroundBG->raycastTarget || IsHide()) return;
   const Engine::Input& input = Engine::App().GetInput();
-  bool down = input.anyPressed();
+  bool down = input.anyPressed() || input.anyKeyDown();  // a key or controller button as well
   for (const Engine::Touch& touch : input.touches())
     if (touch.phase == Engine::TouchPhase::Began) down = true;
   if (!down) return;
@@ -50,7 +50,7 @@ void PopupIngameTutorial::Update() {
   auto close = [](PopupIngameTutorial* self) -> Engine::Routine {
     co_await Engine::WaitUntil([] {
       const Engine::Input& in = Engine::App().GetInput();
-      return !in.GetMouseButton(Engine::PointerButton::Left) && in.touchCount() == 0;
+      return !in.GetMouseButton(Engine::PointerButton::Left) && in.touchCount() == 0 && !in.anyKeyHeld();
     });
     co_await Engine::WaitFrames(1);
     self->_closing = false;

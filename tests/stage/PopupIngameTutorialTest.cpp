@@ -79,6 +79,28 @@ TEST_F(TutorialPopup, ShowsOnThePieceAndTheFirstTapClosesItWithoutAFind) {
   EXPECT_EQ(m->RemainWrongCount(), before - 1);
 }
 
+TEST_F(TutorialPopup, AKeyOrControllerButtonClosesItAsATapDoes) {
+  for (Engine::Key key : {Engine::Key::Enter, Engine::Key::PadA, Engine::Key::Right}) {
+    SCOPED_TRACE(Engine::KeyName(key));
+    Engine::Settings().SetInt("tutorial_normal", 0);
+    IngameManager* m = Open(4);
+    ASSERT_TRUE(m);
+    Engine::Ref<PopupIngameTutorial> popup = Cache();
+    ASSERT_TRUE(popup);
+    Frames(112);
+    ASSERT_TRUE(popup->bNowShow);
+    const int before = m->RemainWrongCount();
+    app->GetInput().Push(Engine::InputEvent::KeyEvent(Engine::InputEvent::Type::KeyDown, key));
+    Frames(1);
+    EXPECT_TRUE(popup && popup->bNowShow) << "it goes once the key is let go";
+    app->GetInput().Push(Engine::InputEvent::KeyEvent(Engine::InputEvent::Type::KeyUp, key));
+    Frames(3);
+    EXPECT_TRUE(!popup || !popup->bNowShow);
+    EXPECT_FALSE(m->isTouchBlock);
+    EXPECT_EQ(m->RemainWrongCount(), before);
+  }
+}
+
 TEST_F(TutorialPopup, AnOpenPauseHoldsTheTutorialBackUntilItCloses) {
   Engine::Settings().SetInt("tutorial_normal", 0);
   IngameManager* m = Open(4);

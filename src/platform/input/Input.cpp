@@ -45,6 +45,10 @@ bool AxisFromName(std::string_view name, Axis* axis) {
 
 void Input::Push(const InputEvent& event) { _queue.push_back(event); }
 
+bool Input::anyKeyHeld() const {
+  return std::any_of(_keys.begin(), _keys.end(), [](const ButtonState& k) { return k.held; });
+}
+
 void Input::AddSource(InputSource* source) {
   if (source && std::find(_sources.begin(), _sources.end(), source) == _sources.end()) _sources.push_back(source);
 }

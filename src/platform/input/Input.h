@@ -83,6 +83,7 @@ class Input {
   bool GetKeyDown(Key k) const { return _keys[KeyIndex(k)].down; }
   bool GetKeyUp(Key k) const { return _keys[KeyIndex(k)].up; }
   bool anyKeyDown() const { return _anyKeyDown; }
+  bool anyKeyHeld() const;
   float GetAxis(Axis a) const { return _axes[static_cast<size_t>(a)]; }
 
   // Back key.
