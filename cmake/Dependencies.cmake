@@ -15,6 +15,15 @@ tuffle_pkg(SDL2_mixer SDL2_mixer)
 tuffle_pkg(SDL2_ttf SDL2_ttf)
 tuffle_pkg(Epoxy epoxy)
 tuffle_pkg(FFmpeg libavformat libavcodec libswscale libswresample libavutil)
+# FFmpeg's headers without its libraries: the game opens FFmpeg at run time (FfmpegLibrary).
+if(NOT TARGET Deps::FFmpegHeaders)
+  add_library(tuffle_ffmpeg_headers INTERFACE)
+  target_include_directories(tuffle_ffmpeg_headers SYSTEM INTERFACE
+    $<TARGET_PROPERTY:PkgConfig::TUFFLE_PKG_FFmpeg,INTERFACE_INCLUDE_DIRECTORIES>)
+  target_compile_options(tuffle_ffmpeg_headers INTERFACE
+    $<TARGET_PROPERTY:PkgConfig::TUFFLE_PKG_FFmpeg,INTERFACE_COMPILE_OPTIONS>)
+  add_library(Deps::FFmpegHeaders ALIAS tuffle_ffmpeg_headers)
+endif()
 tuffle_pkg(SQLite3 sqlite3)
 tuffle_pkg(Curl libcurl)
 tuffle_pkg(Zip libzip)
@@ -25,6 +34,7 @@ tuffle_pkg(Cairo cairo)
 tuffle_pkg(CairoFt cairo-ft)
 tuffle_pkg(Rsvg librsvg-2.0)
 tuffle_pkg(Vorbis vorbisenc vorbisfile vorbis ogg)
+tuffle_pkg(Vorbisfile vorbisfile)
 tuffle_pkg(Png libpng)
 
 find_package(nlohmann_json 3.10 REQUIRED)

@@ -6,28 +6,13 @@
 #include <cmath>
 #include <limits>
 
-#include "platform/audio/FfmpegLog.h"
+#include "platform/audio/FfmpegLibrary.h"
 #include "platform/core/Log.h"
-
-extern "C" {
-#include <libavcodec/avcodec.h>
-#include <libavformat/avformat.h>
-#include <libavutil/channel_layout.h>
-#include <libavutil/imgutils.h>
-#include <libswresample/swresample.h>
-#include <libswscale/swscale.h>
-}
 
 namespace Engine {
 namespace {
 
 constexpr int kMaxPictureSide = 8192;
-
-std::string AvError(int code) {
-  char text[AV_ERROR_MAX_STRING_SIZE] = {};
-  av_strerror(code, text, sizeof(text));
-  return text;
-}
 
 int Interrupt(void* opaque) {
   return static_cast<std::atomic<bool>*>(opaque)->load() ? 1 : 0;
@@ -37,6 +22,7 @@ int Interrupt(void* opaque) {
 
 // FFmpeg state, owned and touched by the worker thread only.
 struct VideoDecoder::Impl {
+  const FfmpegApi* api = nullptr;  // set once FFmpeg is loaded
   AVFormatContext* format = nullptr;
   AVCodecContext* video = nullptr;
   AVCodecContext* audio = nullptr;
@@ -66,14 +52,16 @@ struct VideoDecoder::Impl {
   std::vector<float> audioOut;
 
   ~Impl() {
-    av_frame_free(&held);
-    av_frame_free(&frame);
-    av_packet_free(&packet);
-    sws_freeContext(scaler);
-    swr_free(&resampler);
-    avcodec_free_context(&audio);
-    avcodec_free_context(&video);
-    if (format) avformat_close_input(&format);
+    if (!api) return;  // nothing was made
+    const FfmpegApi& av = *api;
+    av.av_frame_free(&held);
+    av.av_frame_free(&frame);
+    av.av_packet_free(&packet);
+    av.sws_freeContext(scaler);
+    av.swr_free(&resampler);
+    av.avcodec_free_context(&audio);
+    av.avcodec_free_context(&video);
+    if (format) av.avformat_close_input(&format);
   }
 };
 
@@ -157,33 +145,37 @@ bool VideoDecoder::PopFront(uint64_t serial, DecodedFrame& out) {
 
 std::string VideoDecoder::Open() {
   Impl& d = *_impl;
-  d.format = avformat_alloc_context();
+  d.api = Ffmpeg();
+  if (!d.api) return "FFmpeg is not available";
+  const FfmpegApi& av = *d.api;
+  d.format = av.avformat_alloc_context();
   if (!d.format) return "out of memory";
   d.format->interrupt_callback.callback = &Interrupt;
   d.format->interrupt_callback.opaque = &_abort;
-  if (int rc = avformat_open_input(&d.format, _path.c_str(), nullptr, nullptr); rc < 0) {
+  if (int rc = av.avformat_open_input(&d.format, _path.c_str(), nullptr, nullptr); rc < 0) {
     d.format = nullptr;
-    return "the file could not be opened (" + AvError(rc) + ")";
+    return "the file could not be opened (" + FfmpegError(av, rc) + ")";
   }
-  if (int rc = avformat_find_stream_info(d.format, nullptr); rc < 0)
-    return "no stream information (" + AvError(rc) + ")";
+  if (int rc = av.avformat_find_stream_info(d.format, nullptr); rc < 0)
+    return "no stream information (" + FfmpegError(av, rc) + ")";
 
   const AVCodec* videoCodec = nullptr;
-  d.videoIndex = av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
+  d.videoIndex = av.av_find_best_stream(d.format, AVMEDIA_TYPE_VIDEO, -1, -1, &videoCodec, 0);
   if (d.videoIndex < 0 || !videoCodec) return "no video stream";
   AVStream* stream = d.format->streams[d.videoIndex];
-  d.video = avcodec_alloc_context3(videoCodec);
-  if (!d.video || avcodec_parameters_to_context(d.video, stream->codecpar) < 0) return "bad video parameters";
+  d.video = av.avcodec_alloc_context3(videoCodec);
+  if (!d.video || av.avcodec_parameters_to_context(d.video, stream->codecpar) < 0)
+    return "bad video parameters";
   d.video->thread_count = _threads;
-  if (int rc = avcodec_open2(d.video, videoCodec, nullptr); rc < 0)
-    return fmt::format("video codec {} could not be opened ({})", videoCodec->name, AvError(rc));
+  if (int rc = av.avcodec_open2(d.video, videoCodec, nullptr); rc < 0)
+    return fmt::format("video codec {} could not be opened ({})", videoCodec->name, FfmpegError(av, rc));
   if (d.video->width <= 0 || d.video->height <= 0 || d.video->width > kMaxPictureSide ||
       d.video->height > kMaxPictureSide)
     return fmt::format("bad picture size {}x{}", d.video->width, d.video->height);
 
   d.videoTimeBase = av_q2d(stream->time_base);
   d.startTime = stream->start_time != AV_NOPTS_VALUE ? stream->start_time * d.videoTimeBase : 0.0;
-  const AVRational guessed = av_guess_frame_rate(d.format, stream, nullptr);
+  const AVRational guessed = av.av_guess_frame_rate(d.format, stream, nullptr);
   const double rate = guessed.num > 0 && guessed.den > 0 ? av_q2d(guessed) : 0.0;
   d.frameRate = rate >= 1.0 && rate <= 240.0 ? rate : 30.0;
 
@@ -201,19 +193,19 @@ std::string VideoDecoder::Open() {
   // The sound is optional: a video whose sound cannot be decoded still plays, silent.
   const AVCodec* audioCodec = nullptr;
   d.audioIndex =
-      _audio ? av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, &audioCodec, 0) : -1;
+      _audio ? av.av_find_best_stream(d.format, AVMEDIA_TYPE_AUDIO, -1, d.videoIndex, &audioCodec, 0) : -1;
   if (d.audioIndex >= 0 && audioCodec) {
     AVStream* audioStream = d.format->streams[d.audioIndex];
-    d.audio = avcodec_alloc_context3(audioCodec);
+    d.audio = av.avcodec_alloc_context3(audioCodec);
     d.outputRate = _audio->rate();
     AVChannelLayout stereo;
-    av_channel_layout_default(&stereo, 2);
+    av.av_channel_layout_default(&stereo, 2);
     const bool ok =
-        d.audio && avcodec_parameters_to_context(d.audio, audioStream->codecpar) >= 0 &&
-        avcodec_open2(d.audio, audioCodec, nullptr) >= 0 && d.audio->sample_rate > 0 &&
-        swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_FLT, d.outputRate, &d.audio->ch_layout,
-                            d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) >= 0 &&
-        swr_init(d.resampler) >= 0;
+        d.audio && av.avcodec_parameters_to_context(d.audio, audioStream->codecpar) >= 0 &&
+        av.avcodec_open2(d.audio, audioCodec, nullptr) >= 0 && d.audio->sample_rate > 0 &&
+        av.swr_alloc_set_opts2(&d.resampler, &stereo, AV_SAMPLE_FMT_FLT, d.outputRate, &d.audio->ch_layout,
+                               d.audio->sample_fmt, d.audio->sample_rate, 0, nullptr) >= 0 &&
+        av.swr_init(d.resampler) >= 0;
     if (ok) {
       d.audioTimeBase = av_q2d(audioStream->time_base);
       d.audioFormat = d.audio->sample_fmt;
@@ -222,17 +214,17 @@ std::string VideoDecoder::Open() {
       info.hasAudio = true;
     } else {
       Log::Warning(fmt::format("Video \"{}\": its sound could not be decoded; playing it silent", _path));
-      avcodec_free_context(&d.audio);
-      swr_free(&d.resampler);
+      av.avcodec_free_context(&d.audio);
+      av.swr_free(&d.resampler);
       d.audioIndex = -1;
     }
   } else {
     d.audioIndex = -1;
   }
 
-  d.packet = av_packet_alloc();
-  d.frame = av_frame_alloc();
-  d.held = av_frame_alloc();
+  d.packet = av.av_packet_alloc();
+  d.frame = av.av_frame_alloc();
+  d.held = av.av_frame_alloc();
   if (!d.packet || !d.frame || !d.held) return "out of memory";
   std::lock_guard lock(_mutex);
   _info = info;
@@ -240,7 +232,6 @@ std::string VideoDecoder::Open() {
 }
 
 void VideoDecoder::Run() {
-  QuietFfmpegLog();
   const std::string failure = Open();
   {
     std::lock_guard lock(_mutex);
@@ -277,6 +268,7 @@ void VideoDecoder::Run() {
 
 void VideoDecoder::DoSeek(double seconds, uint64_t serial) {
   Impl& d = *_impl;
+  const FfmpegApi& av = *d.api;
   d.serial = serial;
   {
     // Frames decoded between the request and now belong to the old position.
@@ -286,36 +278,37 @@ void VideoDecoder::DoSeek(double seconds, uint64_t serial) {
   }
   const double target = std::max(seconds, 0.0);
   const auto timestamp = static_cast<int64_t>((target + d.startTime) / d.videoTimeBase);
-  if (int rc = av_seek_frame(d.format, d.videoIndex, timestamp, AVSEEK_FLAG_BACKWARD); rc < 0) {
+  if (int rc = av.av_seek_frame(d.format, d.videoIndex, timestamp, AVSEEK_FLAG_BACKWARD); rc < 0) {
     // Some files only seek by bytes; going back to the start and decoding forward still
     // reaches the asked time.
-    if (av_seek_frame(d.format, -1, 0, AVSEEK_FLAG_BYTE) < 0)
-      Log::Warning(fmt::format("Video \"{}\" could not seek ({})", _path, AvError(rc)));
+    if (av.av_seek_frame(d.format, -1, 0, AVSEEK_FLAG_BYTE) < 0)
+      Log::Warning(fmt::format("Video \"{}\" could not seek ({})", _path, FfmpegError(av, rc)));
   }
-  avcodec_flush_buffers(d.video);
+  av.avcodec_flush_buffers(d.video);
   if (d.audio) {
-    avcodec_flush_buffers(d.audio);
-    swr_init(d.resampler);  // drops samples held from before the seek
+    av.avcodec_flush_buffers(d.audio);
+    av.swr_init(d.resampler);  // drops samples held from before the seek
   }
   if (_audio) _audio->Flush(serial);
   d.dropBefore = target - 0.5 / d.frameRate;
   d.audioDropBefore = target;
   d.heldValid = false;
   d.pushedSinceSeek = false;
-  av_frame_unref(d.held);
+  av.av_frame_unref(d.held);
 }
 
 void VideoDecoder::DecodeStep() {
   Impl& d = *_impl;
-  const int rc = av_read_frame(d.format, d.packet);
+  const FfmpegApi& av = *d.api;
+  const int rc = av.av_read_frame(d.format, d.packet);
   if (rc < 0) {
     if (rc != AVERROR_EOF && rc != AVERROR_EXIT)
-      Log::Warning(fmt::format("Video \"{}\" stopped early: {}", _path, AvError(rc)));
+      Log::Warning(fmt::format("Video \"{}\" stopped early: {}", _path, FfmpegError(av, rc)));
     // Drain what the decoders still hold, then show the held frame if a seek passed the end.
-    avcodec_send_packet(d.video, nullptr);
+    av.avcodec_send_packet(d.video, nullptr);
     ReceiveVideo();
     if (d.audio) {
-      avcodec_send_packet(d.audio, nullptr);
+      av.avcodec_send_packet(d.audio, nullptr);
       ReceiveAudio();
     }
     if (!d.pushedSinceSeek && d.heldValid) PushHeldFrame();
@@ -323,11 +316,11 @@ void VideoDecoder::DecodeStep() {
     return;
   }
   if (d.packet->stream_index == d.videoIndex) {
-    if (avcodec_send_packet(d.video, d.packet) >= 0) ReceiveVideo();
+    if (av.avcodec_send_packet(d.video, d.packet) >= 0) ReceiveVideo();
   } else if (d.packet->stream_index == d.audioIndex) {
-    if (avcodec_send_packet(d.audio, d.packet) >= 0) ReceiveAudio();
+    if (av.avcodec_send_packet(d.audio, d.packet) >= 0) ReceiveAudio();
   }
-  av_packet_unref(d.packet);
+  av.av_packet_unref(d.packet);
 }
 
 void VideoDecoder::MarkEnd() {
@@ -340,33 +333,36 @@ void VideoDecoder::MarkEnd() {
 
 void VideoDecoder::ReceiveVideo() {
   Impl& d = *_impl;
-  while (avcodec_receive_frame(d.video, d.frame) >= 0) {
+  const FfmpegApi& av = *d.api;
+  while (av.avcodec_receive_frame(d.video, d.frame) >= 0) {
     const int64_t stamp = d.frame->best_effort_timestamp;
     const double pts = stamp != AV_NOPTS_VALUE ? stamp * d.videoTimeBase - d.startTime : d.nextVideoPts;
     d.nextVideoPts = pts + 1.0 / d.frameRate;
     if (pts < d.dropBefore) {
-      av_frame_unref(d.held);
-      av_frame_move_ref(d.held, d.frame);
+      av.av_frame_unref(d.held);
+      av.av_frame_move_ref(d.held, d.frame);
       d.heldPts = pts;
       d.heldValid = true;
       continue;
     }
     PushFrame(pts);
-    av_frame_unref(d.frame);
+    av.av_frame_unref(d.frame);
   }
 }
 
 void VideoDecoder::PushHeldFrame() {
   Impl& d = *_impl;
-  av_frame_unref(d.frame);
-  av_frame_move_ref(d.frame, d.held);
+  const FfmpegApi& av = *d.api;
+  av.av_frame_unref(d.frame);
+  av.av_frame_move_ref(d.frame, d.held);
   d.heldValid = false;
   PushFrame(d.heldPts);
-  av_frame_unref(d.frame);
+  av.av_frame_unref(d.frame);
 }
 
 void VideoDecoder::PushFrame(double pts) {
   Impl& d = *_impl;
+  const FfmpegApi& av = *d.api;
   const AVFrame* f = d.frame;
   if (f->width <= 0 || f->height <= 0 || f->width > kMaxPictureSide || f->height > kMaxPictureSide) return;
   DecodedFrame out;
@@ -383,12 +379,13 @@ void VideoDecoder::PushFrame(double pts) {
     }
   }
   out.rgba.resize(static_cast<size_t>(f->width) * f->height * 4);
-  d.scaler = sws_getCachedContext(d.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                  f->width, f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
+  d.scaler =
+      av.sws_getCachedContext(d.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format), f->width,
+                              f->height, AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);
   if (!d.scaler) return;
   uint8_t* planes[4] = {out.rgba.data(), nullptr, nullptr, nullptr};
   int strides[4] = {f->width * 4, 0, 0, 0};
-  if (sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides) <= 0) return;
+  if (av.sws_scale(d.scaler, f->data, f->linesize, 0, f->height, planes, strides) <= 0) return;
   d.pushedSinceSeek = true;
   {
     std::lock_guard lock(_mutex);
@@ -399,23 +396,24 @@ void VideoDecoder::PushFrame(double pts) {
 
 void VideoDecoder::ReceiveAudio() {
   Impl& d = *_impl;
-  while (avcodec_receive_frame(d.audio, d.frame) >= 0) {
+  const FfmpegApi& av = *d.api;
+  while (av.avcodec_receive_frame(d.audio, d.frame) >= 0) {
     const int64_t stamp = d.frame->best_effort_timestamp;
     const double pts = stamp != AV_NOPTS_VALUE ? stamp * d.audioTimeBase - d.startTime : d.nextAudioPts;
     // The converter was set up for the stream's first layout; a frame in another one (a
     // damaged file) would make it read past the frame's planes, so it is skipped.
     const bool sameLayout = d.frame->format == d.audioFormat && d.frame->sample_rate == d.audioRate &&
                             d.frame->ch_layout.nb_channels == d.audioChannels;
-    const int capacity = sameLayout ? swr_get_out_samples(d.resampler, d.frame->nb_samples) : 0;
+    const int capacity = sameLayout ? av.swr_get_out_samples(d.resampler, d.frame->nb_samples) : 0;
     if (capacity <= 0) {
-      av_frame_unref(d.frame);
+      av.av_frame_unref(d.frame);
       continue;
     }
     d.audioOut.resize(static_cast<size_t>(capacity) * 2);
     auto* target = reinterpret_cast<uint8_t*>(d.audioOut.data());
-    const int got = swr_convert(d.resampler, &target, capacity,
-                                const_cast<const uint8_t**>(d.frame->extended_data), d.frame->nb_samples);
-    av_frame_unref(d.frame);
+    const int got = av.swr_convert(d.resampler, &target, capacity,
+                                   const_cast<const uint8_t**>(d.frame->extended_data), d.frame->nb_samples);
+    av.av_frame_unref(d.frame);
     if (got <= 0) continue;
     d.nextAudioPts = pts + static_cast<double>(got) / d.outputRate;
     // After a seek, the sound starts exactly at the asked time.

@@ -1,0 +1,203 @@
+// Ogg Vorbis clips decoded from memory with libvorbisfile, which the process already holds for
+// SDL_mixer: the content packs' sounds load without FFmpeg. Samples are converted to 16-bit the
+// way FFmpeg's resampler does (rounded, clipped), and files of more than two channels are mixed
+// down to stereo with its default weights (centre and surrounds at -3 dB, LFE dropped, the whole
+// scaled so that no output can clip), so a clip sounds the same whichever decoder reads it.
+#include <vorbis/vorbisfile.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/audio/AudioClipDecode.h"
+
+namespace Engine::ClipDecode {
+namespace {
+
+constexpr int kReadFrames = 4096;
+// A plausibility bound for reserving memory up front from the length the file claims.
+constexpr int64_t kMaxFramesPerByte = 64;
+
+struct MemoryFile {
+  std::span<const uint8_t> bytes;
+  size_t position = 0;
+
+  static size_t Read(void* target, size_t size, size_t count, void* source) {
+    auto* self = static_cast<MemoryFile*>(source);
+    if (size == 0) return 0;
+    const size_t items = std::min(count, (self->bytes.size() - self->position) / size);
+    std::memcpy(target, self->bytes.data() + self->position, items * size);
+    self->position += items * size;
+    return items;
+  }
+
+  static int Seek(void* source, ogg_int64_t offset, int whence) {
+    auto* self = static_cast<MemoryFile*>(source);
+    const auto size = static_cast<ogg_int64_t>(self->bytes.size());
+    ogg_int64_t target = offset;
+    if (whence == SEEK_CUR)
+      target += static_cast<ogg_int64_t>(self->position);
+    else if (whence == SEEK_END)
+      target += size;
+    else if (whence != SEEK_SET)
+      return -1;
+    if (target < 0 || target > size) return -1;
+    self->position = static_cast<size_t>(target);
+    return 0;
+  }
+
+  static long Tell(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
+};
+
+std::string OpenFailure(int code) {
+  switch (code) {
+    case OV_EREAD:
+      return "the Ogg data could not be read";
+    case OV_EVERSION:
+      return "unsupported Vorbis version";
+    case OV_EBADHEADER:
+      return "corrupt Vorbis header";
+    case OV_ENOTVORBIS:
+      return "the Vorbis headers are incomplete or corrupt";
+    default:
+      return "not a readable Ogg Vorbis file (" + std::to_string(code) + ")";
+  }
+}
+
+// Left and right weights of each channel, in Vorbis channel order, for 3 to 8 channels.
+struct Weights {
+  std::array<float, 8> left{};
+  std::array<float, 8> right{};
+};
+
+Weights StereoWeights(int channels) {
+  constexpr float h = 0.70710678f;  // -3 dB
+  struct Pair {
+    float l, r;
+  };
+  constexpr Pair L{1, 0}, R{0, 1}, C{h, h}, SL{h, 0}, SR{0, h}, LFE{0, 0}, BC{0.5f, 0.5f};
+  std::array<Pair, 8> order{};
+  switch (channels) {
+    case 3:
+      order = {L, C, R};
+      break;
+    case 4:
+      order = {L, R, SL, SR};
+      break;
+    case 5:
+      order = {L, C, R, SL, SR};
+      break;
+    case 6:
+      order = {L, C, R, SL, SR, LFE};
+      break;
+    case 7:
+      order = {L, C, R, SL, SR, BC, LFE};
+      break;
+    default:
+      order = {L, C, R, SL, SR, SL, SR, LFE};
+      break;
+  }
+  Weights w;
+  float leftSum = 0, rightSum = 0;
+  for (int c = 0; c < channels; ++c) {
+    leftSum += order[c].l;
+    rightSum += order[c].r;
+  }
+  const float scale = 1.0f / std::max({leftSum, rightSum, 1.0f});
+  for (int c = 0; c < channels; ++c) {
+    w.left[c] = order[c].l * scale;
+    w.right[c] = order[c].r * scale;
+  }
+  return w;
+}
+
+int16_t ToS16(float sample) {
+  const long value = std::lrint(sample * 32768.0f);
+  return static_cast<int16_t>(std::clamp(value, -32768L, 32767L));
+}
+
+}  // namespace
+
+bool IsOggVorbis(std::span<const uint8_t> bytes) {
+  // An Ogg page: "OggS", 22 header bytes, the segment count, the segment table, the payload.
+  constexpr size_t kPageHeader = 27;
+  if (bytes.size() < kPageHeader || std::memcmp(bytes.data(), "OggS", 4) != 0) return false;
+  const size_t payload = kPageHeader + bytes[kPageHeader - 1];
+  return bytes.size() >= payload + 7 && std::memcmp(bytes.data() + payload, "\x01vorbis", 7) == 0;
+}
+
+std::string DecodeVorbis(std::span<const uint8_t> bytes, Pcm& out) {
+  MemoryFile file{bytes};
+  const ov_callbacks callbacks{&MemoryFile::Read, &MemoryFile::Seek, nullptr, &MemoryFile::Tell};
+  OggVorbis_File vf;
+  if (const int rc = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks); rc < 0) {
+    return OpenFailure(rc);  // libvorbisfile has already released what it opened
+  }
+  struct Closer {
+    OggVorbis_File& vf;
+    ~Closer() { ov_clear(&vf); }
+  } closer{vf};
+
+  const vorbis_info* info = ov_info(&vf, -1);
+  if (!info) return "corrupt Vorbis header";
+  const int rate = static_cast<int>(info->rate);
+  const int channels = info->channels;
+  if (info->rate <= 0 || info->rate > kMaxSampleRate) return "bad sample rate";
+  if (channels <= 0) return "no channels";
+  if (channels > 8) return "sample conversion could not be set up (more than 8 channels)";
+  out.rate = rate;
+  out.channels = channels == 1 ? 1 : 2;
+  const Weights weights = StereoWeights(channels);
+
+  const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
+  if (claimed > 0 && claimed <= kMaxClipFrames &&
+      claimed <= static_cast<ogg_int64_t>(bytes.size()) * kMaxFramesPerByte)
+    out.samples.reserve(static_cast<size_t>(claimed) * out.channels);
+
+  bool corrupt = false;
+  int firstLink = -1;
+  while (true) {
+    float** planes = nullptr;
+    int link = 0;
+    const long got = ov_read_float(&vf, &planes, kReadFrames, &link);
+    if (got == 0) break;  // end of the file, or of a truncated one: keep what decoded
+    if (got == OV_HOLE) {
+      corrupt = true;  // a damaged or missing page; decoding resumes after it
+      continue;
+    }
+    if (got < 0) {
+      corrupt = true;
+      break;
+    }
+    // A chained file whose later part has another layout is skipped there, as FFmpeg does.
+    if (firstLink < 0) firstLink = link;
+    if (link != firstLink) {
+      const vorbis_info* linkInfo = ov_info(&vf, link);
+      if (!linkInfo || linkInfo->channels != channels || linkInfo->rate != info->rate) continue;
+    }
+    if (static_cast<int64_t>(out.samples.size() / out.channels) + got > kMaxClipFrames) return kTooLong;
+    const size_t start = out.samples.size();
+    out.samples.resize(start + static_cast<size_t>(got) * out.channels);
+    int16_t* target = out.samples.data() + start;
+    if (channels <= 2) {
+      for (long i = 0; i < got; ++i)
+        for (int c = 0; c < channels; ++c) *target++ = ToS16(planes[c][i]);
+    } else {
+      for (long i = 0; i < got; ++i) {
+        float left = 0, right = 0;
+        for (int c = 0; c < channels; ++c) {
+          left += weights.left[c] * planes[c][i];
+          right += weights.right[c] * planes[c][i];
+        }
+        *target++ = ToS16(left);
+        *target++ = ToS16(right);
+      }
+    }
+  }
+  if (out.samples.empty()) return corrupt ? "corrupt sound data" : "no sound in the file";
+  return "";
+}
+
+}  // namespace Engine::ClipDecode
