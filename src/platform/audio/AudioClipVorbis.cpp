@@ -3,6 +3,9 @@
 // way FFmpeg's resampler does (rounded, clipped), and files of more than two channels are mixed
 // down to stereo with its default weights (centre and surrounds at -3 dB, LFE dropped, the whole
 // scaled so that no output can clip), so a clip sounds the same whichever decoder reads it.
+// A long clip of one stream (music) is cut into spans decoded at once on a few threads, each
+// reader seeking to its span's first sample (libvorbisfile's seeks are sample exact); if any
+// span comes out short or damaged, the clip is decoded again from the start in one pass.
 #include <vorbis/vorbisfile.h>
 
 #include <algorithm>
@@ -10,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "platform/audio/AudioClipDecode.h"
 
@@ -17,8 +21,11 @@ namespace Engine::ClipDecode {
 namespace {
 
 constexpr int kReadFrames = 4096;
-// A plausibility bound for reserving memory up front from the length the file claims.
+// A plausibility bound for trusting the length the file claims before decoding it.
 constexpr int64_t kMaxFramesPerByte = 64;
+// Spans of a parallel decode: at least this many frames each, on at most this many threads.
+constexpr int64_t kSpanFrames = 48000 * 8;
+constexpr unsigned kMaxThreads = 4;
 
 struct MemoryFile {
   std::span<const uint8_t> bytes;
@@ -118,6 +125,85 @@ int16_t ToS16(float sample) {
   return static_cast<int16_t>(std::clamp(value, -32768L, 32767L));
 }
 
+// One libvorbisfile reader over the clip's bytes.
+struct VorbisReader {
+  MemoryFile file;
+  OggVorbis_File vf{};
+  int opened = -1;  // ov_open_callbacks's answer; 0 when open
+
+  explicit VorbisReader(std::span<const uint8_t> bytes) : file{bytes} {
+    const ov_callbacks callbacks{&MemoryFile::Read, &MemoryFile::Seek, nullptr, &MemoryFile::Tell};
+    opened = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks);
+  }
+  ~VorbisReader() {
+    if (opened == 0) ov_clear(&vf);  // on failure libvorbisfile has released what it opened
+  }
+  VorbisReader(const VorbisReader&) = delete;
+  VorbisReader& operator=(const VorbisReader&) = delete;
+};
+
+// Converts frames of planar float samples to interleaved 16-bit at target.
+void Convert(float** planes, long frames, int channels, const Weights& weights, int16_t* target) {
+  if (channels <= 2) {
+    for (long i = 0; i < frames; ++i)
+      for (int c = 0; c < channels; ++c) *target++ = ToS16(planes[c][i]);
+    return;
+  }
+  for (long i = 0; i < frames; ++i) {
+    float left = 0, right = 0;
+    for (int c = 0; c < channels; ++c) {
+      left += weights.left[c] * planes[c][i];
+      right += weights.right[c] * planes[c][i];
+    }
+    *target++ = ToS16(left);
+    *target++ = ToS16(right);
+  }
+}
+
+// Decodes frames [first, first + count) into target with a reader of its own. Answers false
+// when the span cannot be had whole and clean (a seek failure, a hole, an early end).
+bool DecodeSpan(std::span<const uint8_t> bytes, int64_t first, int64_t count, int channels,
+                const Weights& weights, int outChannels, int16_t* target) {
+  VorbisReader reader(bytes);
+  if (reader.opened != 0 || ov_pcm_seek(&reader.vf, first) != 0) return false;
+  while (count > 0) {
+    float** planes = nullptr;
+    int link = 0;
+    const long got =
+        ov_read_float(&reader.vf, &planes, static_cast<int>(std::min<int64_t>(count, kReadFrames)), &link);
+    if (got <= 0) return false;
+    Convert(planes, got, channels, weights, target);
+    target += static_cast<size_t>(got) * outChannels;
+    count -= got;
+  }
+  return true;
+}
+
+// The parallel decode of a long single-stream clip of the claimed length; false when it is not
+// worth it or any span failed (out is then empty).
+bool DecodeInSpans(std::span<const uint8_t> bytes, OggVorbis_File& vf, int64_t frames, int channels,
+                   const Weights& weights, Pcm& out) {
+  const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+  const auto spans = static_cast<int64_t>(std::min<int64_t>({frames / kSpanFrames, kMaxThreads, cores}));
+  if (spans < 2 || !ov_seekable(&vf) || ov_streams(&vf) != 1) return false;
+  out.samples.resize(static_cast<size_t>(frames) * out.channels);
+  std::vector<char> ok(static_cast<size_t>(spans), 0);
+  auto run = [&](int64_t span) {
+    const int64_t first = frames * span / spans;
+    const int64_t last = frames * (span + 1) / spans;
+    ok[static_cast<size_t>(span)] =
+        DecodeSpan(bytes, first, last - first, channels, weights, out.channels,
+                   out.samples.data() + static_cast<size_t>(first) * out.channels);
+  };
+  std::vector<std::thread> workers;
+  for (int64_t span = 1; span < spans; ++span) workers.emplace_back(run, span);
+  run(0);
+  for (std::thread& worker : workers) worker.join();
+  if (std::all_of(ok.begin(), ok.end(), [](char o) { return o != 0; })) return true;
+  out.samples.clear();
+  return false;
+}
+
 }  // namespace
 
 bool IsOggVorbis(std::span<const uint8_t> bytes) {
@@ -129,32 +215,25 @@ bool IsOggVorbis(std::span<const uint8_t> bytes) {
 }
 
 std::string DecodeVorbis(std::span<const uint8_t> bytes, Pcm& out) {
-  MemoryFile file{bytes};
-  const ov_callbacks callbacks{&MemoryFile::Read, &MemoryFile::Seek, nullptr, &MemoryFile::Tell};
-  OggVorbis_File vf;
-  if (const int rc = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks); rc < 0) {
-    return OpenFailure(rc);  // libvorbisfile has already released what it opened
-  }
-  struct Closer {
-    OggVorbis_File& vf;
-    ~Closer() { ov_clear(&vf); }
-  } closer{vf};
+  VorbisReader reader(bytes);
+  if (reader.opened != 0) return OpenFailure(reader.opened);
+  OggVorbis_File& vf = reader.vf;
 
   const vorbis_info* info = ov_info(&vf, -1);
   if (!info) return "corrupt Vorbis header";
-  const int rate = static_cast<int>(info->rate);
   const int channels = info->channels;
   if (info->rate <= 0 || info->rate > kMaxSampleRate) return "bad sample rate";
   if (channels <= 0) return "no channels";
   if (channels > 8) return "sample conversion could not be set up (more than 8 channels)";
-  out.rate = rate;
+  out.rate = static_cast<int>(info->rate);
   out.channels = channels == 1 ? 1 : 2;
   const Weights weights = StereoWeights(channels);
 
   const ogg_int64_t claimed = ov_pcm_total(&vf, -1);
-  if (claimed > 0 && claimed <= kMaxClipFrames &&
-      claimed <= static_cast<ogg_int64_t>(bytes.size()) * kMaxFramesPerByte)
-    out.samples.reserve(static_cast<size_t>(claimed) * out.channels);
+  const bool plausible = claimed > 0 && claimed <= kMaxClipFrames &&
+                         claimed <= static_cast<ogg_int64_t>(bytes.size()) * kMaxFramesPerByte;
+  if (plausible && DecodeInSpans(bytes, vf, claimed, channels, weights, out)) return "";
+  if (plausible) out.samples.reserve(static_cast<size_t>(claimed) * out.channels);
 
   bool corrupt = false;
   int firstLink = -1;
@@ -180,21 +259,7 @@ std::string DecodeVorbis(std::span<const uint8_t> bytes, Pcm& out) {
     if (static_cast<int64_t>(out.samples.size() / out.channels) + got > kMaxClipFrames) return kTooLong;
     const size_t start = out.samples.size();
     out.samples.resize(start + static_cast<size_t>(got) * out.channels);
-    int16_t* target = out.samples.data() + start;
-    if (channels <= 2) {
-      for (long i = 0; i < got; ++i)
-        for (int c = 0; c < channels; ++c) *target++ = ToS16(planes[c][i]);
-    } else {
-      for (long i = 0; i < got; ++i) {
-        float left = 0, right = 0;
-        for (int c = 0; c < channels; ++c) {
-          left += weights.left[c] * planes[c][i];
-          right += weights.right[c] * planes[c][i];
-        }
-        *target++ = ToS16(left);
-        *target++ = ToS16(right);
-      }
-    }
+    Convert(planes, got, channels, weights, out.samples.data() + start);
   }
   if (out.samples.empty()) return corrupt ? "corrupt sound data" : "no sound in the file";
   return "";

@@ -101,7 +101,7 @@ TEST(AudioClipVorbisTest, ContentPackClipsDecodeAsFfmpegDecodesThem) {
   for (size_t i = 0; i < clips.size(); ++i) ExpectSameAsFfmpeg(clips[i], "pack" + std::to_string(i));
 }
 
-TEST(AudioClipVorbisTest, MonoAndStereoFilesDecodeAsFfmpegDecodesThem) {
+TEST(AudioClipVorbisTest, MonoStereoAndLongFilesDecodeAsFfmpegDecodesThem) {
   if (!MediaTest::HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed: Vorbis files not made";
   struct Case {
     const char* name;
@@ -117,6 +117,11 @@ TEST(AudioClipVorbisTest, MonoAndStereoFilesDecodeAsFfmpegDecodesThem) {
        "-f lavfi -i sine=frequency=440:sample_rate=48000 -f lavfi -i sine=frequency=620:sample_rate=48000 "
        "-filter_complex amerge=inputs=2 -t 1.1 -c:a libvorbis",
        2, 48000, 52800},
+      // Long enough to be decoded in spans on several threads: the seams must not show.
+      {"long_stereo.ogg",
+       "-f lavfi -i sine=frequency=440:sample_rate=44100 -f lavfi -i sine=frequency=523:sample_rate=44100 "
+       "-filter_complex amerge=inputs=2 -t 21 -c:a libvorbis",
+       2, 44100, 926100},
   };
   for (const Case& c : cases) {
     const std::string path = MediaTest::Ffmpeg(c.arguments, c.name);
@@ -166,15 +171,16 @@ TEST(AudioClipVorbisTest, SurroundFilesAreMixedDownToStereo) {
 TEST(AudioClipVorbisTest, DamagedBytesKeepWhatDecodesOrLogOneReason) {
   if (!MediaTest::HaveFfmpeg()) GTEST_SKIP() << "ffmpeg is not installed: Vorbis files not made";
   const std::string path = MediaTest::Ffmpeg(
-      "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 6 -ac 2 -c:a libvorbis", "whole.ogg");
+      "-f lavfi -i sine=frequency=440:sample_rate=44100 -t 20 -ac 2 -c:a libvorbis", "whole.ogg");
   ASSERT_FALSE(path.empty());
   const auto whole = MediaTest::ReadFile(path);
   const AudioClipPtr full = AudioClip::FromBytes("whole", whole);
   ASSERT_NE(full, nullptr);
 
   auto prefix = [&](size_t n) { return std::vector<uint8_t>(whole.begin(), whole.begin() + n); };
-  // Damage inside the second page of sound (a page holds about a second here); pages are found
-  // by their magic, and the first two hold the headers.
+  // Damage inside the second page of sound (a page holds about a second here; the clip is long
+  // enough to be decoded in spans, whose failure falls back to one pass); pages are found by
+  // their magic, and the first two hold the headers.
   std::vector<size_t> pages;
   for (size_t i = 0; i + 4 <= whole.size(); ++i)
     if (std::equal(whole.begin() + i, whole.begin() + i + 4, "OggS")) pages.push_back(i);
@@ -193,8 +199,8 @@ TEST(AudioClipVorbisTest, DamagedBytesKeepWhatDecodesOrLogOneReason) {
   const std::vector<Case> cases = {
       {"headers_cut", prefix(120), 0, 0},
       {"ogg_magic_then_garbage", garbage, 0, 0},
-      {"last_quarter_missing", prefix(whole.size() * 3 / 4), 3.0, 5.5},
-      {"damaged_page", damaged, 3.5, 6.0},
+      {"last_quarter_missing", prefix(whole.size() * 3 / 4), 13.0, 17.0},
+      {"damaged_page", damaged, 17.0, 20.0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
