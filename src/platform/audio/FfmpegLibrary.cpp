@@ -10,20 +10,15 @@
 namespace Engine {
 namespace {
 
+// The libraries opened are never closed, not even after a failure: FFmpeg's libraries set up
+// tables of their own when loaded and are not made to be unloaded (the memory would be lost to
+// an unmapped library). A failed load happens at most once per process.
 struct Handles {
   void* avutil = nullptr;
   void* swresample = nullptr;
   void* swscale = nullptr;
   void* avcodec = nullptr;
   void* avformat = nullptr;
-
-  void CloseAll() {
-    // Reverse load order: each library is closed after the ones that need it.
-    for (void** handle : {&avformat, &avcodec, &swscale, &swresample, &avutil}) {
-      if (*handle) dlclose(*handle);
-      *handle = nullptr;
-    }
-  }
 };
 
 constexpr const char* kSkipped = "videos are skipped and WAV/MP3 sounds stay silent";
@@ -51,7 +46,6 @@ bool LoadFfmpeg(const FfmpegSonames& names, FfmpegApi& api) {
     if (!*handle) {
       const char* reason = dlerror();
       Log::Error(fmt::format("FFmpeg could not be loaded: {}; {}", reason ? reason : *name, kSkipped));
-      handles.CloseAll();
       return false;
     }
   }
@@ -64,12 +58,11 @@ bool LoadFfmpeg(const FfmpegSonames& names, FfmpegApi& api) {
 #undef TUFFLE_FFMPEG_RESOLVE
   if (!missing.empty()) {
     Log::Error(fmt::format("FFmpeg could not be loaded: no {}; {}", missing, kSkipped));
-    handles.CloseAll();
     return false;
   }
   loaded.av_log_set_level(AV_LOG_FATAL);
   api = loaded;
-  return true;  // the libraries stay open for the rest of the process
+  return true;
 }
 
 const FfmpegApi* Ffmpeg() {

@@ -83,7 +83,7 @@ FfmpegSonames BuiltFfmpegSonames();
 
 // Opens the named libraries and resolves the table. On failure writes one error line naming
 // the library or function that is missing and what is skipped because of it, and answers
-// false; api is then left empty and every library opened is closed again.
+// false; api is then left empty. Libraries once opened stay open for the rest of the process.
 bool LoadFfmpeg(const FfmpegSonames& names, FfmpegApi& api);
 
 // The process's FFmpeg, loaded on the first call (from BuiltFfmpegSonames()). Answers null

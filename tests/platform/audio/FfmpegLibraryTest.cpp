@@ -1,5 +1,5 @@
 // FFmpeg opened at run time: the built sonames load and resolve the whole table, and a missing
-// library or function is one error line naming it, with nothing left half loaded.
+// library or function is one error line naming it, and no table is answered.
 #include <gtest/gtest.h>
 
 #include "platform/audio/FfmpegLibrary.h"
