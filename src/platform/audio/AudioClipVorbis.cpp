@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
 #include <thread>
 
 #include "platform/audio/AudioClipDecode.h"
@@ -196,7 +197,13 @@ bool DecodeInSpans(std::span<const uint8_t> bytes, OggVorbis_File& vf, int64_t f
                    out.samples.data() + static_cast<size_t>(first) * out.channels);
   };
   std::vector<std::thread> workers;
-  for (int64_t span = 1; span < spans; ++span) workers.emplace_back(run, span);
+  for (int64_t span = 1; span < spans; ++span) {
+    try {
+      workers.emplace_back(run, span);
+    } catch (const std::system_error&) {
+      run(span);  // no thread to be had: this one decodes the span itself
+    }
+  }
   run(0);
   for (std::thread& worker : workers) worker.join();
   if (std::all_of(ok.begin(), ok.end(), [](char o) { return o != 0; })) return true;
