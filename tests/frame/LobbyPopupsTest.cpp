@@ -42,8 +42,8 @@ struct LobbyPopups : Testing::PopupFixture {
     Engine::NetworkProbe::SetReachabilityOverride(Engine::NetworkReachability::Reachable);
     RegisterSceneFlowComponents();
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
-    source->Add("PopupSingleton", Testing::ReadSource("content/Resource/popup/PopupSingleton.prefab"));
-    source->Add("02_Lobby", Testing::ReadSource("content/Resource/lobbyscene/02_Lobby.prefab"));
+    source->Add("PopupSingleton", Testing::ReadSourceFile("content/Resource/popup/PopupSingleton.prefab"));
+    source->Add("02_Lobby", Testing::ReadSourceFile("content/Resource/lobbyscene/02_Lobby.prefab"));
     Engine::Scenes().SetPrefabSource(source);
     ASSERT_TRUE(Engine::Scenes().LoadScene("02_Lobby"));
     Frames(60);  // the lobby's overlay fades out

@@ -29,15 +29,9 @@
 #include "platform/ui/UiComponents.h"
 #include "player/PlayerFixture.h"
 #include "services/AnalyticsManager.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft::Testing {
-
-inline std::string ReadSourceFile(const std::string& relative) {
-  std::ifstream in(std::string(TUFFLE_SOURCE_DIR) + "/" + relative);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 struct SceneFlowFixture : ::testing::Test {
   Engine::ScopedApp app;

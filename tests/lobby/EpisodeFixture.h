@@ -19,7 +19,6 @@
 #include <memory>
 #include <string>
 
-#include "data/DataSeams.h"
 #include "data/WLDataManager.h"
 #include "frame/popups/PopupFixture.h"
 #include "frame/sound/WLSound.h"
@@ -32,6 +31,7 @@
 #include "platform/ui/UiServices.h"
 #include "platform/video/VideoPlayerComponent.h"
 #include "player/MyInfo.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft::Testing {
 
@@ -65,16 +65,7 @@ inline std::map<std::string, std::string> EpisodeTables() {
 
 // The tables once per process; later calls do nothing.
 inline void LoadEpisodeTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  auto tables = std::make_shared<std::map<std::string, std::string>>(EpisodeTables());
-  SetTextAssetSource([tables](const std::string& name) -> std::optional<std::string> {
-    auto it = tables->find(name);
-    if (it == tables->end()) return std::nullopt;
-    return it->second;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
+  LoadTablesOnce(TablesFrom(EpisodeTables()));
 }
 
 struct EpisodeFixture : PopupFixture {
@@ -84,7 +75,7 @@ struct EpisodeFixture : PopupFixture {
   std::unique_ptr<Engine::Renderer> renderer = Engine::CreateNullRenderer();
 
   void SetUp() override {
-    extraTemplates.emplace_back("PopupEpisode", ReadSource("content/Resource/popup/PopupEpisode.prefab"));
+    extraTemplates.emplace_back("PopupEpisode", ReadSourceFile("content/Resource/popup/PopupEpisode.prefab"));
     PopupFixture::SetUp();
     Engine::Ui().renderer = renderer.get();
     RegisterFrameUiComponents();

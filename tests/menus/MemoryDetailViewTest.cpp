@@ -32,11 +32,6 @@
 namespace WenloSoft::Testing {
 namespace {
 
-std::string ReadSourceFile(const std::string& relative) {
-  const auto bytes = MediaTest::ReadFile(std::string(TUFFLE_SOURCE_DIR) + "/" + relative);
-  return std::string(bytes.begin(), bytes.end());
-}
-
 struct MemoryViewer : ::testing::Test {
   Engine::ScopedApp app;
   MemoryDetailView* view = nullptr;

@@ -11,15 +11,12 @@
 #include <optional>
 #include <string>
 
-#include "data/DataSeams.h"
-#include "data/WLDataManager.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft::Testing {
 
 inline void LoadMenuVideoTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  auto tables = std::make_shared<std::map<std::string, std::string>>();
-  auto& t = *tables;
+  std::map<std::string, std::string> t;
   t["common"] = R"({"listcommonRow":[{"id":1,"key":"hint_cooltime","value":10}]})";
   t["episode"] = R"({"listepisodeRow":[{"id":1,"start_level":1,"end_level":1,"intro_movie":"memory_test"},)"
                  R"({"id":2,"start_level":2,"end_level":2,"intro_movie":"missing"},)"
@@ -38,14 +35,7 @@ inline void LoadMenuVideoTablesOnce() {
       R"({"liststringtableRow":[{"id":401,"en":"one","kor":"하나","jp":"いち"},{"id":402,"en":"two"},)"
       R"({"id":403,"en":"three"},{"id":404,"en":"four"},{"id":405,"en":"five","kor":""}]})";
   t["share"] = R"({"listshareRow":[]})";
-  SetTextAssetSource([tables](const std::string& name) -> std::optional<std::string> {
-    auto it = tables->find(name);
-    if (it == tables->end()) return std::nullopt;
-    return it->second;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
+  LoadTablesOnce(TablesFrom(std::move(t)));
 }
 
 }  // namespace WenloSoft::Testing

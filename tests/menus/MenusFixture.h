@@ -54,7 +54,7 @@ inline constexpr int kSettingsStringIds[] = {
     90002, 90005, 90007, 90009, 90025, 90026, 90027, 90028, 90042, 90044, 90071};
 template <size_t N>
 inline std::string GameStringRows(const int (&ids)[N]) {
-  std::istringstream table(ReadSource("content/tables/stringtable.json"));
+  std::istringstream table(ReadSourceFile("content/tables/stringtable.json"));
   std::string line, rows;
   while (std::getline(table, line)) {
     for (int id : ids) {
@@ -174,10 +174,10 @@ struct MenusFixture : PopupFixture {
     };
     services = std::make_unique<ScopedStageServices>(std::move(s));
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
-    source->Add("PopupSingleton", ReadSource("content/Resource/popup/PopupSingleton.prefab"));
+    source->Add("PopupSingleton", ReadSourceFile("content/Resource/popup/PopupSingleton.prefab"));
     for (const char* name : {"02_Lobby", "MoreUI", "MoreStory", "MoreGallery", "MoreWallpaper", "MoreMusic",
                              "MoreMemory", "MemoryDetailView", "MoreSetting"})
-      source->Add(name, ReadSource(std::string("content/Resource/lobbyscene/") + name + ".prefab"));
+      source->Add(name, ReadSourceFile(std::string("content/Resource/lobbyscene/") + name + ".prefab"));
     Engine::Scenes().SetPrefabSource(source);
     app->GetInput().AddSource(&input);
   }

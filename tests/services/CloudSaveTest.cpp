@@ -7,11 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
-#include "data/DataSeams.h"
-#include "data/WLDataManager.h"
 #include "platform/core/MainThread.h"
 #include "platform/device/LocalTime.h"
 #include "platform/services/TestGameService.h"
@@ -24,6 +20,7 @@
 #include "player/UserDataText.h"
 #include "services/WLGpgs.h"
 #include "support/NginxDav.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft {
 namespace {
@@ -31,27 +28,12 @@ namespace {
 using namespace std::chrono_literals;
 using Engine::SavedGameStatus;
 
-std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(TUFFLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The game's own tables (texts of the messages), once per process.
-void LoadTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  SetTextAssetSource([](const std::string& name) -> std::optional<std::string> {
-    std::string text = ReadSource("content/tables/" + name + ".json");
-    if (text.empty()) return std::nullopt;
-    return text;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
-}
+void LoadGameTablesOnce() { Testing::LoadTablesOnce(Testing::RepositoryTable); }
 
 struct CloudSave : ::testing::Test {
   void SetUp() override {
-    LoadTablesOnce();
+    LoadGameTablesOnce();
     Engine::MainThread::Clear();
     Engine::InstallSettings(std::make_unique<Engine::MemorySettingsStore>());
     LocalizationProperties::SetcurrentLanguage(E_LanguageIndex::ENG);

@@ -42,7 +42,7 @@ struct ServiceScreens : Testing::PopupFixture {
     Testing::LoadGpgsTablesOnce();
     for (const char* name : {"PopupGDPR", "PopupAchievements"})
       extraTemplates.emplace_back(
-          name, Testing::ReadSource(std::string("content/Resource/popup/") + name + ".prefab"));
+          name, Testing::ReadSourceFile(std::string("content/Resource/popup/") + name + ".prefab"));
     PopupFixture::SetUp();
     LocalizationProperties::SetcurrentLanguage(E_LanguageIndex::ENG);
     AnalyticsManager::Reset();
@@ -76,8 +76,8 @@ struct ServiceScreens : Testing::PopupFixture {
   // A start of the lobby scene (its manager configures the service and reads the region).
   void OpenLobby() {
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
-    source->Add("PopupSingleton", Testing::ReadSource("content/Resource/popup/PopupSingleton.prefab"));
-    source->Add("02_Lobby", Testing::ReadSource("content/Resource/lobbyscene/02_Lobby.prefab"));
+    source->Add("PopupSingleton", Testing::ReadSourceFile("content/Resource/popup/PopupSingleton.prefab"));
+    source->Add("02_Lobby", Testing::ReadSourceFile("content/Resource/lobbyscene/02_Lobby.prefab"));
     Engine::Scenes().SetPrefabSource(source);
     ASSERT_TRUE(Engine::Scenes().LoadScene("02_Lobby"));
     Frames(60);  // the lobby's overlay fades out

@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string>
 
-#include "data/DataSeams.h"
-#include "data/WLDataManager.h"
 #include "platform/core/MainThread.h"
 #include "platform/services/TestGameService.h"
 #include "platform/store/MemorySettingsStore.h"
@@ -23,15 +21,9 @@
 #include "player/LocalizationProperties.h"
 #include "player/MyInfo.h"
 #include "services/WLGpgs.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft::Testing {
-
-inline std::string ReadSourceText(const std::string& relative) {
-  std::ifstream in(std::string(TUFFLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 inline std::string LongEpisodeTable() {
   std::string rows = R"({"listepisodeRow":[)";
@@ -45,17 +37,12 @@ inline std::string LongEpisodeTable() {
 }
 
 inline void LoadGpgsTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  SetTextAssetSource([](const std::string& name) -> std::optional<std::string> {
-    if (name == "episode") return LongEpisodeTable();
-    std::string text = ReadSourceText("content/tables/" + name + ".json");
-    if (text.empty()) return std::nullopt;
-    return text;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
-  SetTextAssetSource({});
+  LoadTablesOnce(
+      [](const std::string& name) -> std::optional<std::string> {
+        if (name == "episode") return LongEpisodeTable();
+        return RepositoryTable(name);
+      },
+      false);
   ASSERT_TRUE(WLDataManager::Instance().isLoadComplete());
 }
 

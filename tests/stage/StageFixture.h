@@ -21,8 +21,6 @@
 #include <string>
 #include <vector>
 
-#include "data/DataSeams.h"
-#include "data/WLDataManager.h"
 #include "frame/MainThreadQueue.h"
 #include "frame/ui/FrameUiComponents.h"
 #include "platform/core/Application.h"
@@ -42,6 +40,7 @@
 #include "stage/StageAutomation.h"
 #include "stage/StageComponents.h"
 #include "stage/StageServices.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft::Testing {
 
@@ -90,18 +89,7 @@ inline std::map<std::string, std::string> StageTables() {
 }
 
 // The tables once per process; later calls do nothing.
-inline void LoadStageTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  auto tables = std::make_shared<std::map<std::string, std::string>>(StageTables());
-  SetTextAssetSource([tables](const std::string& name) -> std::optional<std::string> {
-    auto it = tables->find(name);
-    if (it == tables->end()) return std::nullopt;
-    return it->second;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
-}
+inline void LoadStageTablesOnce() { LoadTablesOnce(TablesFrom(StageTables())); }
 
 inline std::shared_ptr<Engine::SpriteAsset> MakeSprite(const std::string& name, float w, float h) {
   auto sprite = std::make_shared<Engine::SpriteAsset>();

@@ -25,15 +25,9 @@
 #include "platform/store/MemorySettingsStore.h"
 #include "platform/store/SettingsStore.h"
 #include "platform/ui/UiComponents.h"
+#include "support/TestTables.h"
 
 namespace WenloSoft::Testing {
-
-inline std::string ReadSource(const std::string& relative) {
-  std::ifstream in(std::string(TUFFLE_SOURCE_DIR) + "/" + relative, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
 
 // A popup template: the root with the class's component, the dimming background and an
 // optional animator of the three popup states (show 0.25 s, hide 0.2 s).
@@ -72,7 +66,7 @@ struct PopupFixture : PackFixture {
     ArchiveSpec popups{"popups", {}, {}, {}};
     for (const char* name : {"PopupOk", "Popupend", "PopupDone", "PopupCI", "PopupSave"})
       popups.files[std::string(name) + ".prefab"] =
-          Bytes(ReadSource(std::string("content/Resource/popup/") + name + ".prefab"));
+          Bytes(ReadSourceFile(std::string("content/Resource/popup/") + name + ".prefab"));
     for (const auto& [name, text] : extraTemplates) popups.files[name + ".prefab"] = Bytes(text);
     std::vector<ArchiveSpec> archives{popups};
     for (auto& a : extraArchives) archives.push_back(a);
@@ -90,7 +84,7 @@ struct PopupFixture : PackFixture {
   // A scene of the given name holding the game's popup stack (its own prefab).
   void OpenScene(const std::string& name) {
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
-    source->Add("PopupSingleton", ReadSource("content/Resource/popup/PopupSingleton.prefab"));
+    source->Add("PopupSingleton", ReadSourceFile("content/Resource/popup/PopupSingleton.prefab"));
     source->Add(name, R"({"roots":[{"prefab":"PopupSingleton"}]})");
     Engine::Scenes().SetPrefabSource(source);
     ASSERT_TRUE(Engine::Scenes().LoadScene(name));

@@ -7,8 +7,6 @@
 #include <map>
 
 #include "PopupFixture.h"
-#include "data/DataSeams.h"
-#include "data/WLDataManager.h"
 #include "frame/popups/PopupCI.h"
 #include "frame/popups/PopupDone.h"
 #include "frame/SceneElements.h"
@@ -26,17 +24,7 @@ namespace WenloSoft::Testing {
 namespace {
 
 // The demo pack's eight tables, once per process (the tables are process-wide).
-void LoadDemoTablesOnce() {
-  if (WLDataManager::Instance().isLoadComplete()) return;
-  SetTextAssetSource([](const std::string& name) -> std::optional<std::string> {
-    std::string text = ReadSource("content/tables/" + name + ".json");
-    if (text.empty()) return std::nullopt;
-    return text;
-  });
-  SetFixedStepRunner([](std::function<void()> action) { action(); });
-  WLDataManager::Instance().LoadAllData([] {});
-  SetFixedStepRunner({});
-}
+void LoadDemoTablesOnce() { LoadTablesOnce(RepositoryTable); }
 
 std::string Label(Engine::Text* text) {
   return text ? text->text : "<no label>";

@@ -91,7 +91,7 @@ struct LobbyFixture : PopupFixture {
           Bytes(Engine::Json::Write(Contentgen::LobbyItemPrefab(plan, true)));
     }
     extraArchives.push_back(items);
-    extraTemplates.emplace_back("PopupEpisode", ReadSource("content/Resource/popup/PopupEpisode.prefab"));
+    extraTemplates.emplace_back("PopupEpisode", ReadSourceFile("content/Resource/popup/PopupEpisode.prefab"));
     PopupFixture::SetUp();
     AnalyticsManager::Reset();
     AnalyticsManager::SetSink(analytics);
@@ -115,8 +115,8 @@ struct LobbyFixture : PopupFixture {
   // Opens the lobby scene, lets its overlay fade and its row open, and enters it.
   void OpenLobby() {
     auto source = std::make_shared<Engine::MemoryPrefabSource>();
-    source->Add("PopupSingleton", ReadSource("content/Resource/popup/PopupSingleton.prefab"));
-    source->Add("02_Lobby", ReadSource("content/Resource/lobbyscene/02_Lobby.prefab"));
+    source->Add("PopupSingleton", ReadSourceFile("content/Resource/popup/PopupSingleton.prefab"));
+    source->Add("02_Lobby", ReadSourceFile("content/Resource/lobbyscene/02_Lobby.prefab"));
     Engine::Scenes().SetPrefabSource(source);
     ASSERT_TRUE(Engine::Scenes().LoadScene("02_Lobby"));
     Frames(60);
