@@ -14,14 +14,9 @@
 namespace WenloSoft {
 namespace {
 
+using Testing::Indices;
 using Testing::PlayerTest;
 using V = std::vector<int32_t>;
-
-std::vector<int32_t> Indices(const AccountProperties& a) {
-  std::vector<int32_t> out;
-  for (const auto& info : a.hideStageInfo) out.push_back(info.Index);
-  return out;
-}
 
 AccountProperties Loaded() {
   AccountProperties a;

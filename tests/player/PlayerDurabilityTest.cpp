@@ -6,6 +6,7 @@
 
 #include <fmt/format.h>
 
+#include "PlayerFixture.h"
 #include "platform/core/Log.h"
 #include "platform/store/SqliteSettingsStore.h"
 #include "platform/store/TempFolder.h"
@@ -15,6 +16,8 @@
 
 namespace WenloSoft {
 namespace {
+
+using Testing::Indices;
 
 // The record of save number `generation` (kept in watchEpisodeVideo); list lengths vary so that
 // saves move rows between pages.
@@ -45,12 +48,6 @@ AccountProperties RecordOf(int generation) {
     record.SaveData();
     if (write(ackFd, &generation, sizeof generation) != sizeof generation) _exit(4);
   }
-}
-
-std::vector<int32_t> Indices(const AccountProperties& a) {
-  std::vector<int32_t> out;
-  for (const auto& info : a.hideStageInfo) out.push_back(info.Index);
-  return out;
 }
 
 // The generation of the whole record in the store, or -1 after reporting a mix.

@@ -6,10 +6,12 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "data/DataFixture.h"
 #include "data/WLDataManager.h"
 #include "platform/store/MemorySettingsStore.h"
+#include "player/AccountProperties.h"
 #include "player/LocalizationProperties.h"
 
 namespace WenloSoft::Testing {
@@ -70,5 +72,12 @@ class PlayerTest : public ::testing::Test {
  private:
   std::unique_ptr<Engine::SettingsStore> _previous;
 };
+
+// The indices of the record's cleared stages, in order.
+inline std::vector<int32_t> Indices(const AccountProperties& a) {
+  std::vector<int32_t> out;
+  for (const auto& info : a.hideStageInfo) out.push_back(info.Index);
+  return out;
+}
 
 }  // namespace WenloSoft::Testing
