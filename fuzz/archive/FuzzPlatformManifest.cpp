@@ -8,7 +8,7 @@
 #include "platform/archive/PlatformManifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzArchive::QuietLog();
+  Fuzz::QuietLog();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   if (auto manifest = Engine::ParsePlatformManifest(text, "fuzz")) {
     auto again = Engine::ParsePlatformManifest(Engine::WritePlatformManifest(*manifest), "again");

@@ -7,7 +7,7 @@
 #include "platform/archive/TextManifest.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzArchive::QuietLog();
+  Fuzz::QuietLog();
   std::string_view text(reinterpret_cast<const char*>(data), size);
   auto manifest = Engine::ParseTextManifest(text, "fuzz");
   if (!manifest) return 0;

@@ -6,7 +6,7 @@
 #include "platform/archive/ZipArchive.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  FuzzArchive::QuietLog();
+  Fuzz::QuietLog();
   auto archive = Engine::ZipArchive::OpenMemory(std::vector<uint8_t>(data, data + size), "fuzz");
   if (!archive) return 0;
   std::vector<uint8_t> buffer;

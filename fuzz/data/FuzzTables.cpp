@@ -10,24 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "FuzzQuietLog.h"
 #include "data/DataSeams.h"
 #include "data/TableLint.h"
 #include "data/WLDataManager.h"
-#include "platform/core/Log.h"
 
 namespace {
 using namespace WenloSoft;
 
 constexpr const char* kTables[8] = {"common", "episode", "imgsetH", "stageH", "music", "subtitle", "stringtable", "share"};
-
-void QuietLog() {
-  static bool once = [] {
-    Engine::Log::SetEcho(false);
-    return true;
-  }();
-  (void)once;
-  Engine::Log::ClearHistory();
-}
 
 // Reads every field a caller may read, so the sanitizers see every row.
 template <class Table>
@@ -42,7 +33,7 @@ size_t Touch(const Table& table) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QuietLog();
+  Fuzz::QuietLog();
   std::string_view input(reinterpret_cast<const char*>(data), size);
   std::optional<std::string> texts[8];
   for (size_t i = 0; i < 8; ++i) {

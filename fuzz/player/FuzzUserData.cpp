@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/core/Log.h"
+#include "FuzzQuietLog.h"
 #include "platform/json/Json.h"
 #include "platform/services/SavedGameDocument.h"
 #include "player/AccountProperties.h"
@@ -17,15 +17,6 @@
 
 namespace {
 using namespace WenloSoft;
-
-void QuietLog() {
-  static bool once = [] {
-    Engine::Log::SetEcho(false);
-    return true;
-  }();
-  (void)once;
-  Engine::Log::ClearHistory();
-}
 
 bool SameProgress(const AccountProperties& a, const AccountProperties& b) {
   return a.user_id == b.user_id && a.highestLevel == b.highestLevel && a.watchEpisodeVideo == b.watchEpisodeVideo &&
@@ -75,7 +66,7 @@ void Document(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  QuietLog();
+  Fuzz::QuietLog();
   if (size == 0) return 0;
   std::string_view text(reinterpret_cast<const char*>(data) + 1, size - 1);
   if (data[0] % 2 == 0) UserData(text);

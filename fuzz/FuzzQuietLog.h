@@ -1,10 +1,10 @@
-// Shared by the archive fuzz targets: the engine log neither echoes nor remembers lines, so a
+// Shared by the fuzz targets: the engine log neither echoes nor remembers lines, so a
 // long run is neither slowed by stderr nor grows its history without end.
 #pragma once
 
 #include "platform/core/Log.h"
 
-namespace FuzzArchive {
+namespace Fuzz {
 inline void QuietLog() {
   static bool once = [] {
     Engine::Log::SetEcho(false);
@@ -13,4 +13,4 @@ inline void QuietLog() {
   (void)once;
   Engine::Log::ClearHistory();
 }
-}  // namespace FuzzArchive
+}  // namespace Fuzz
