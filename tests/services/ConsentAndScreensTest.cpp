@@ -84,6 +84,15 @@ struct ServiceScreens : Testing::PopupFixture {
     ASSERT_EQ(SceneChangeManager::currentScene(), E_Scene::Lobby);
   }
   GlobalManager& Manager() { return *GlobalManager::InstanceIfAny(); }
+  // A start of the lobby on a device of the consent region and a press of its start button:
+  // the consent popup it shows, or none.
+  PopupGDPR* StartInTheConsentRegion() {
+    Engine::Settings().SetInt(PopupGDPR::KEY_IS_EU, 1);
+    OpenLobby();
+    Manager().OnClickStartBtn();
+    Settle();
+    return Current<PopupGDPR>();
+  }
   bool TouchBlocked() { return Manager().TouchBlockPopup && Manager().TouchBlockPopup->activeInHierarchy(); }
   // The service answers, then the stack settles (popups load from their archive over frames).
   void Settle() {
@@ -139,11 +148,7 @@ TEST_F(ServiceScreens, TheStartButtonAsksForConsentOnlyInTheRegionUntilItIsGiven
 }
 
 TEST_F(ServiceScreens, AcceptingEntersTheLobbyAndIsNotAskedAgain) {
-  Engine::Settings().SetInt(PopupGDPR::KEY_IS_EU, 1);
-  OpenLobby();
-  Manager().OnClickStartBtn();
-  Settle();
-  PopupGDPR* consent = Current<PopupGDPR>();
+  PopupGDPR* consent = StartInTheConsentRegion();
   ASSERT_NE(consent, nullptr);
   // The back key is no answer.
   PressBack();
@@ -165,12 +170,8 @@ TEST_F(ServiceScreens, AcceptingEntersTheLobbyAndIsNotAskedAgain) {
 }
 
 TEST_F(ServiceScreens, DecliningSavesTheRecordAndQuitsAndTheNextStartAsksAgain) {
-  Engine::Settings().SetInt(PopupGDPR::KEY_IS_EU, 1);
   ASSERT_FALSE(Engine::Settings().HasKey("clearedHideEpisode_2"));
-  OpenLobby();
-  Manager().OnClickStartBtn();
-  Settle();
-  PopupGDPR* consent = Current<PopupGDPR>();
+  PopupGDPR* consent = StartInTheConsentRegion();
   ASSERT_NE(consent, nullptr);
   Press(consent->btnClose);
   EXPECT_FALSE(app->quitRequested());  // first the popup goes
@@ -186,11 +187,7 @@ TEST_F(ServiceScreens, DecliningSavesTheRecordAndQuitsAndTheNextStartAsksAgain) 
 }
 
 TEST_F(ServiceScreens, LearnMoreOpensThePrivacyPolicyFromItsSetting) {
-  Engine::Settings().SetInt(PopupGDPR::KEY_IS_EU, 1);
-  OpenLobby();
-  Manager().OnClickStartBtn();
-  Settle();
-  PopupGDPR* consent = Current<PopupGDPR>();
+  PopupGDPR* consent = StartInTheConsentRegion();
   ASSERT_NE(consent, nullptr);
   Press(consent->btnLearnMore);
   Engine::Settings().SetString(PopupGDPR::KEY_PRIVACY_POLICY_URL, "http://127.0.0.1:8/policy");
